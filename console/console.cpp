@@ -1,0 +1,161 @@
+// The console of a running program: its start, its print operations, and frames to the terminal.
+#include "console/console_state.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "console/mode_stack.h"
+#include "console/signals.h"
+#include "console/tty.h"
+
+namespace console {
+
+ConsoleState& state() {
+  static ConsoleState s;
+  return s;
+}
+
+namespace {
+bool utf8_locale() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+void use_display() {
+  ConsoleState& s = state();
+  s.display_used = true;
+}
+
+void flush_stdout_bytes() {
+  std::string& bytes = state().out.stdout_bytes();
+  if (bytes.empty()) return;
+  tty::write_all(STDOUT_FILENO, bytes);
+  bytes.clear();
+}
+
+void update_size() {
+  ConsoleState& s = state();
+  int rows = 0;
+  int cols = 0;
+  tty::window_size(s.display_fd, rows, cols);
+  s.renderer->resize(rows, cols);
+}
+
+// The first frame takes the terminal over: keypad keys send their terminfo
+// strings, and the cursor stays hidden until someone waits for a key.
+void take_over_terminal(std::string& frame) {
+  ConsoleState& s = state();
+  s.renderer.emplace(s.caps, utf8_locale());
+  update_size();
+  if (s.keyboard_raw && !s.caps.smkx.empty()) {
+    frame += s.caps.smkx;
+    mode_stack::push_bytes(s.display_fd, s.caps.rmkx, s.caps.smkx);
+  }
+  mode_stack::push_bytes(s.display_fd, s.caps.cnorm, s.caps.civis);
+}
+}  // namespace
+
+void start_up(const ProgramInfo& program, int argc, char** argv) {
+  ConsoleState& s = state();
+  s.program = program;
+  s.argc = argc;
+  s.argv = argv;
+  s.stdin_console = ::isatty(STDIN_FILENO) == 1;
+  s.stdout_console = ::isatty(STDOUT_FILENO) == 1;
+  s.out.set_to_stdout(!s.stdout_console);
+  signals::install();
+  s.display_fd = tty::open_display(s.stdout_console, s.display_opened);
+  if (s.display_fd >= 0) s.caps = load_term_caps(nullptr, s.display_fd);
+  if (s.stdin_console) {
+    termios found{};
+    if (::tcgetattr(STDIN_FILENO, &found) == 0) {
+      termios raw = tty::raw_modes(found);
+      mode_stack::push_modes(STDIN_FILENO, found, raw);
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+      s.keyboard_raw = true;
+    }
+  }
+}
+
+void present() {
+  ConsoleState& s = state();
+  flush_stdout_bytes();
+  if (s.display_fd < 0 || !s.display_used) return;
+  std::string frame;
+  if (!s.renderer) {
+    take_over_terminal(frame);
+  } else {
+    bool resized = signals::take_resized();
+    bool continued = signals::take_continued();
+    if (resized) update_size();
+    if (resized || continued) s.renderer->invalidate();
+  }
+  s.renderer->draw(s.screen, frame);
+  tty::write_all(s.display_fd, frame);
+}
+
+void console_write(std::string_view bytes) {
+  ConsoleState& s = state();
+  present();
+  if (s.stdout_console && s.renderer) {
+    std::string place;
+    s.renderer->place_cursor(s.screen.row(), s.screen.col(), place);
+    tty::write_all(s.display_fd, place);
+    s.renderer->forget_cursor();
+    s.foreign_output = true;
+  }
+  tty::write_all(STDOUT_FILENO, bytes);
+}
+
+void shut_down_console() {
+  ConsoleState& s = state();
+  std::string last;
+  if (s.screen.label_row()) s.screen.set_label_row(false);
+  present();
+  if (s.renderer && !s.foreign_output) {
+    s.renderer->place_cursor(s.screen.row(), s.screen.col(), last);
+  }
+  mode_stack::take_undo_bytes(last);
+  tty::write_all(s.display_fd, last);
+  mode_stack::restore_modes();
+  if (s.display_opened) {
+    ::close(s.display_fd);
+    s.display_fd = -1;
+    s.display_opened = false;
+  }
+}
+
+void clear_screen() {
+  use_display();
+  state().out.clear_screen();
+}
+
+void print_text(std::string_view s) {
+  ConsoleState& c = state();
+  if (!c.out.to_stdout()) use_display();
+  c.out.print_text(s);
+}
+
+void print_line(std::string_view s) {
+  ConsoleState& c = state();
+  if (!c.out.to_stdout()) use_display();
+  c.out.print_line(s);
+}
+
+void tab_to(std::int16_t n) {
+  ConsoleState& c = state();
+  if (!c.out.to_stdout()) use_display();
+  c.out.tab_to(n);
+}
+
+void print_number(float x) {
+  ConsoleState& c = state();
+  if (!c.out.to_stdout()) use_display();
+  c.out.print_number(x);
+}
+
+}  // namespace console

@@ -1,0 +1,32 @@
+// The console services every program of the system is written against: the
+// screen, program start and end, and the hand-over to another program.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+// What identifies a program in its error reports.
+struct ProgramInfo {
+  std::string_view module_name;  // exactly 8 characters, padded with blanks
+  std::uint16_t load_segment;
+};
+
+// Runs once, before the program's first step.
+void start_up(const ProgramInfo& program, int argc, char** argv);
+
+void clear_screen();
+void print_text(std::string_view s);
+void print_line(std::string_view s);
+void tab_to(std::int16_t n);
+void print_number(float x);
+
+// Ends this program and starts the named one in its place. `call_offset` is
+// where the program calls it from, for the report if the program cannot start.
+[[noreturn]] void run_program(std::string_view name, std::uint16_t call_offset);
+[[noreturn]] void end_program();
+[[noreturn]] void report_error(int code, std::uint16_t call_offset);
+[[noreturn]] void stop_on_break();
+
+}  // namespace console

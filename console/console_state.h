@@ -1,0 +1,45 @@
+// The one console of a running program, shared by the platform layer's files.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/renderer.h"
+#include "console/screen.h"
+#include "console/term_caps.h"
+#include "console/text_output.h"
+
+namespace console {
+
+struct ConsoleState {
+  ProgramInfo program{"        ", 0};
+  int argc = 0;
+  char** argv = nullptr;
+
+  bool stdin_console = false;  // standard input is a terminal: keys come from it
+  bool stdout_console = false;  // standard output is a terminal: prints go to the display
+
+  Screen screen;
+  TextOutput out{screen, false};
+
+  int display_fd = -1;  // the terminal showing the display, or -1 (cell model only)
+  bool display_opened = false;  // display_fd was opened here, not inherited
+  bool keyboard_raw = false;
+  bool display_used = false;  // a screen operation has happened
+  bool foreign_output = false;  // bytes reached the display around the renderer
+  TermCaps caps;
+  std::optional<Renderer> renderer;
+};
+
+ConsoleState& state();
+
+// Brings the display up to date and flushes output meant for standard output.
+void present();
+// Writes bytes to standard output the way the operating system's console output
+// would: after the display is up to date, with the terminal cursor at the console's.
+void console_write(std::string_view bytes);
+// Puts back everything start_up took over; the text stays on the screen.
+void shut_down_console();
+
+}  // namespace console

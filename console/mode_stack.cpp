@@ -1,0 +1,140 @@
+// The undo stack of terminal modes, kept in fixed storage so signal handlers can run it.
+#include "console/mode_stack.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace console::mode_stack {
+
+namespace {
+constexpr int kSteps = 8;
+constexpr std::size_t kBytes = 64;
+
+struct Step {
+  int fd;
+  bool modes;
+  termios found;
+  termios changed;
+  char undo[kBytes];
+  std::size_t undo_len;
+  char redo[kBytes];
+  std::size_t redo_len;
+};
+
+Step g_steps[kSteps];
+volatile sig_atomic_t g_count = 0;
+
+void raw_write(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void copy_into(char* dest, std::size_t& len, std::string_view s) {
+  len = std::min(s.size(), kBytes);
+  std::memcpy(dest, s.data(), len);
+}
+
+void undo_step(const Step& s) {
+  int saved = errno;
+  if (s.modes) {
+    ::tcsetattr(s.fd, TCSANOW, &s.found);  // TCSANOW: typed-ahead input stays for the next reader
+  } else {
+    raw_write(s.fd, s.undo, s.undo_len);
+  }
+  errno = saved;
+}
+
+// Steps change only with signals blocked, so a handler never sees half a step.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+
+void push(const Step& step) {
+  SignalsBlocked blocked;
+  if (g_count < kSteps) {
+    g_steps[g_count] = step;
+    g_count = g_count + 1;
+  }
+}
+}  // namespace
+
+void push_bytes(int fd, std::string_view undo, std::string_view redo) {
+  Step step{};
+  step.fd = fd;
+  copy_into(step.undo, step.undo_len, undo);
+  copy_into(step.redo, step.redo_len, redo);
+  push(step);
+}
+
+void push_modes(int fd, const termios& found, const termios& changed) {
+  Step step{};
+  step.fd = fd;
+  step.modes = true;
+  step.found = found;
+  step.changed = changed;
+  push(step);
+}
+
+void take_undo_bytes(std::string& out) {
+  SignalsBlocked blocked;
+  int kept = 0;
+  for (int i = g_count - 1; i >= 0; --i) {
+    if (!g_steps[i].modes) out.append(g_steps[i].undo, g_steps[i].undo_len);
+  }
+  for (int i = 0; i < g_count; ++i) {
+    if (g_steps[i].modes) g_steps[kept++] = g_steps[i];
+  }
+  g_count = kept;
+}
+
+void restore_modes() {
+  SignalsBlocked blocked;
+  while (g_count > 0) {
+    g_count = g_count - 1;
+    undo_step(g_steps[g_count]);
+  }
+}
+
+void undo_all_now() {
+  while (g_count > 0) {
+    g_count = g_count - 1;
+    undo_step(g_steps[g_count]);
+  }
+}
+
+void suspend_now() {
+  for (int i = g_count - 1; i >= 0; --i) undo_step(g_steps[i]);
+}
+
+void resume_now() {
+  int saved = errno;
+  for (int i = 0; i < g_count; ++i) {
+    const Step& s = g_steps[i];
+    if (s.modes) {
+      ::tcsetattr(s.fd, TCSANOW, &s.changed);
+    } else {
+      raw_write(s.fd, s.redo, s.redo_len);
+    }
+  }
+  errno = saved;
+}
+
+}  // namespace console::mode_stack

@@ -1,0 +1,121 @@
+// The printed text of a single-precision number, built from the exact decimal value.
+#include "console/number_text.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace console {
+namespace {
+
+constexpr int kMaxDigits = 7;
+constexpr int kPlainLimit = 7;  // plain form while the kept digits stay within 10^7 and 10^-7
+
+// Multiplies a whole number, held as decimal digits most significant first, by a small factor.
+void multiply(std::string& digits, int factor) {
+  int carry = 0;
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    int v = (*it - '0') * factor + carry;
+    *it = static_cast<char>('0' + v % 10);
+    carry = v / 10;
+  }
+  while (carry > 0) {
+    digits.insert(digits.begin(), static_cast<char>('0' + carry % 10));
+    carry /= 10;
+  }
+}
+
+// The exact value of a finite, non-zero |x| as a digit string N and the power of
+// ten of its last digit: |x| = N x 10^power. Every float is m x 2^q, and for q < 0
+// that is m x 5^-q x 10^q, so no digit is ever lost, whatever the locale.
+void exact_digits(float x, std::string& digits, int& power) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+  std::uint32_t mantissa = bits & 0x7FFFFFu;
+  int q = 0;
+  if (biased == 0) {
+    q = -149;  // subnormal
+  } else {
+    mantissa |= 0x800000u;
+    q = biased - 150;
+  }
+  digits = std::to_string(mantissa);
+  if (q >= 0) {
+    for (int i = 0; i < q; ++i) multiply(digits, 2);
+    power = 0;
+  } else {
+    for (int i = 0; i < -q; ++i) multiply(digits, 5);
+    power = q;
+  }
+}
+
+}  // namespace
+
+std::string number_text(float x) {
+  if (std::isnan(x)) return " NAN ";
+  std::string text = std::signbit(x) && x != 0.0f ? "-" : " ";
+  if (std::isinf(x)) return text + "INF ";
+  if (x == 0.0f) return " 0 ";
+
+  std::string digits;
+  int e = 0;
+  exact_digits(x, digits, e);
+
+  const int length = static_cast<int>(digits.size());
+  if (length > kMaxDigits) {
+    const bool round_up = digits[kMaxDigits] >= '5';
+    e += length - kMaxDigits;
+    digits.resize(kMaxDigits);
+    if (round_up) {
+      int i = kMaxDigits - 1;
+      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') {
+        digits[static_cast<std::size_t>(i)] = '0';
+        --i;
+      }
+      if (i >= 0) {
+        ++digits[static_cast<std::size_t>(i)];
+      } else {
+        digits.insert(digits.begin(), '1');  // 9999999 became 10000000
+      }
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') {
+    digits.pop_back();
+    ++e;
+  }
+
+  const int k = static_cast<int>(digits.size());
+  if (std::abs(e) <= kPlainLimit && k + e <= kPlainLimit) {
+    if (k + e <= 0) {
+      text += '.';
+      text.append(static_cast<std::size_t>(-(k + e)), '0');
+      text += digits;
+    } else if (e >= 0) {
+      text += digits;
+      text.append(static_cast<std::size_t>(e), '0');
+    } else {
+      const auto point = static_cast<std::size_t>(k + e);
+      text += digits.substr(0, point);
+      text += '.';
+      text += digits.substr(point);
+    }
+  } else {
+    text += digits[0];
+    if (k > 1) {
+      text += '.';
+      text += digits.substr(1);
+    }
+    const int exponent = e + k - 1;
+    text += 'E';
+    text += exponent < 0 ? '-' : '+';
+    const std::string magnitude = std::to_string(std::abs(exponent));
+    if (magnitude.size() < 2) text += '0';
+    text += magnitude;
+  }
+  text += ' ';
+  return text;
+}
+
+}  // namespace console

@@ -1,0 +1,91 @@
+// Capabilities from terminfo (ncurses' low-level library), expanded with tiparm.
+#include "console/term_caps.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <string_view>
+
+namespace console {
+
+namespace {
+std::string expand(const std::string& cap, int a) {
+  if (cap.empty()) return {};
+  const char* s = tiparm(cap.c_str(), a);
+  return s ? std::string(s) : std::string();
+}
+
+std::string expand(const std::string& cap, int a, int b) {
+  if (cap.empty()) return {};
+  const char* s = tiparm(cap.c_str(), a, b);
+  return s ? std::string(s) : std::string();
+}
+
+std::string string_cap(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+}  // namespace
+
+std::string TermCaps::move(int row0, int col0) const { return expand(cup, row0, col0); }
+std::string TermCaps::scroll_region(int top0, int bottom0) const {
+  return expand(csr, top0, bottom0);
+}
+std::string TermCaps::scroll_up(int n) const { return expand(indn, n); }
+std::string TermCaps::right(int n) const { return expand(cuf, n); }
+std::string TermCaps::column(int col0) const { return expand(hpa, col0); }
+std::string TermCaps::erase_count(int n) const { return expand(ech, n); }
+
+TermCaps vt100_caps() {
+  TermCaps caps;
+  caps.clear = "\x1b[H\x1b[2J";           // home, erase display
+  caps.el = "\x1b[K";                     // erase to end of line
+  caps.civis = "\x1b[?25l";               // hide cursor
+  caps.cnorm = "\x1b[?25h";               // show cursor
+  caps.smkx = "\x1b[?1h\x1b=";            // application cursor keys and keypad
+  caps.rmkx = "\x1b[?1l\x1b>";            // normal cursor keys and keypad
+  caps.sgr0 = "\x1b[m";                   // normal attributes
+  caps.ind = "\n";                        // line feed scrolls at the bottom of the region
+  caps.cup = "\x1b[%i%p1%d;%p2%dH";       // cursor position
+  caps.csr = "\x1b[%i%p1%d;%p2%dr";       // scroll region
+  caps.cuf = "\x1b[%p1%dC";               // cursor forward
+  caps.auto_margins = true;
+  caps.pending_wrap = true;
+  return caps;
+}
+
+TermCaps load_term_caps(const char* term, int fd) {
+  int status = 0;
+  if (setupterm(term, fd, &status) != OK) return vt100_caps();
+  TermCaps caps;
+  caps.clear = string_cap("clear");
+  caps.el = string_cap("el");
+  caps.civis = string_cap("civis");
+  caps.cnorm = string_cap("cnorm");
+  caps.smkx = string_cap("smkx");
+  caps.rmkx = string_cap("rmkx");
+  caps.sgr0 = string_cap("sgr0");
+  caps.ind = string_cap("ind");
+  caps.cup = string_cap("cup");
+  caps.csr = string_cap("csr");
+  caps.indn = string_cap("indn");
+  caps.cuf = string_cap("cuf");
+  caps.hpa = string_cap("hpa");
+  caps.ech = string_cap("ech");
+  caps.auto_margins = tigetflag("am") > 0;
+  caps.pending_wrap = tigetflag("xenl") > 0;
+  // The cursor style extension (Ss/Se) is optional; without it the shape stays.
+  std::string ss = string_cap("Ss");
+  if (!ss.empty()) {
+    caps.cursor_block = expand(ss, 1);  // blinking block
+    caps.cursor_underline = expand(ss, 3);  // blinking underline
+    caps.cursor_reset = string_cap("Se");
+    if (caps.cursor_reset.empty()) caps.cursor_reset = expand(ss, 0);
+  }
+  if (caps.cup.empty()) return vt100_caps();  // a terminal we cannot address is no use
+  if (caps.clear.empty()) caps.clear = vt100_caps().clear;
+  return caps;
+}
+
+}  // namespace console

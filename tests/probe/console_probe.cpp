@@ -1,0 +1,43 @@
+// A test program that runs the console operations named on its command line, in
+// order: clear, text=S, line=S, tab=N, num=X, run=NAME, error=CODE, break, end.
+// Whatever follows run=NAME is passed on with the rest of the command line.
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace {
+constexpr console::ProgramInfo kProgram{"PROBE   ", 0x0F5A};
+constexpr std::uint16_t kCallOffset = 0x0042;
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace console;
+  start_up(kProgram, argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view op = arg.substr(0, arg.find('='));
+    std::string value(arg.size() > op.size() ? arg.substr(op.size() + 1) : std::string_view());
+    if (op == "clear") {
+      clear_screen();
+    } else if (op == "text") {
+      print_text(value);
+    } else if (op == "line") {
+      print_line(value);
+    } else if (op == "tab") {
+      tab_to(static_cast<std::int16_t>(std::atoi(value.c_str())));
+    } else if (op == "num") {
+      print_number(std::strtof(value.c_str(), nullptr));
+    } else if (op == "run") {
+      run_program(value, kCallOffset);
+    } else if (op == "error") {
+      report_error(std::atoi(value.c_str()), kCallOffset);
+    } else if (op == "break") {
+      stop_on_break();
+    } else if (op == "end") {
+      end_program();
+    }
+  }
+  end_program();
+}

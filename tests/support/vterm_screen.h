@@ -1,0 +1,69 @@
+// A real terminal emulator (libvterm) that test code feeds bytes and reads back as text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace testsupport {
+
+struct CursorState {
+  int row = 1;  // 1-based
+  int col = 1;  // 1-based
+  bool visible = true;
+  int shape = 1;  // 1 block, 2 underline, 3 bar (libvterm's numbering)
+};
+
+class VtermScreen {
+ public:
+  VtermScreen(int rows = 25, int cols = 80);
+  ~VtermScreen();
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  void feed(std::string_view bytes);
+  // Changes the emulator's size; libvterm keeps what still fits.
+  void resize(int rows, int cols);
+  // What the emulator answered to queries (DSR, DA, ...) since the last call.
+  std::string take_replies();
+
+  // One string per row, exactly `cols` cells wide, as UTF-8; an empty cell is a blank and
+  // a wide glyph counts once.
+  std::vector<std::string> rows() const;
+  // The rows joined with '\n'.
+  std::string text() const;
+  CursorState cursor() const;
+  bool altscreen() const { return altscreen_; }
+  int bells() const { return bells_; }
+  // True when any cell carries a colour or attribute other than the default.
+  bool any_styled_cell() const;
+  int row_count() const { return rows_; }
+  int col_count() const { return cols_; }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+  int rows_;
+  int cols_;
+  bool visible_ = true;
+  int shape_ = 1;
+  bool altscreen_ = false;
+  int bells_ = 0;
+  std::string replies_;
+  friend struct VtermScreenAccess;
+};
+
+// Builds the 25 expected rows of an 80-column screen from (row, column, text)
+// placements; everything else is blank.
+struct Placement {
+  int row;
+  int col;
+  std::string text;
+};
+std::vector<std::string> expected_screen(const std::vector<Placement>& placements, int rows = 25,
+                                         int cols = 80);
+
+}  // namespace testsupport
