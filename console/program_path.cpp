@@ -18,9 +18,13 @@ constexpr std::string_view kDefaultExtension = ".EXE";
 constexpr std::string_view kRefusedChars = "\"+,:;<=>[]|";
 constexpr std::size_t kBaseNameLength = 8;
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
 
-char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool refused(char c) {
   const auto code = static_cast<unsigned char>(c);
@@ -44,9 +48,7 @@ class PathText {
     host_.resize(length);
   }
   std::size_t size() const { return dos_.size(); }
-  std::string_view since(std::size_t start) const {
-    return std::string_view(dos_).substr(start);
-  }
+  std::string_view since(std::size_t start) const { return std::string_view(dos_).substr(start); }
   const std::string& dos() const { return dos_; }
   std::string host() const { return host_.substr(2); }
 

@@ -4,21 +4,37 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstring>
 #include <string_view>
 
 namespace console {
 
 namespace {
+// Padding ("$<5>") is for terminals at serial speeds; it is never sent.
+std::string without_padding(const char* s) {
+  std::string out;
+  if (s == nullptr) return out;
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
 std::string expand(const std::string& cap, int a) {
   if (cap.empty()) return {};
-  const char* s = tiparm(cap.c_str(), a);
-  return s ? std::string(s) : std::string();
+  return without_padding(tiparm(cap.c_str(), a));
 }
 
 std::string expand(const std::string& cap, int a, int b) {
   if (cap.empty()) return {};
-  const char* s = tiparm(cap.c_str(), a, b);
-  return s ? std::string(s) : std::string();
+  return without_padding(tiparm(cap.c_str(), a, b));
 }
 
 std::string string_cap(const char* name) {
@@ -59,14 +75,14 @@ TermCaps load_term_caps(const char* term, int fd) {
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return vt100_caps();
   TermCaps caps;
-  caps.clear = string_cap("clear");
-  caps.el = string_cap("el");
-  caps.civis = string_cap("civis");
-  caps.cnorm = string_cap("cnorm");
-  caps.smkx = string_cap("smkx");
-  caps.rmkx = string_cap("rmkx");
-  caps.sgr0 = string_cap("sgr0");
-  caps.ind = string_cap("ind");
+  caps.clear = without_padding(string_cap("clear").c_str());
+  caps.el = without_padding(string_cap("el").c_str());
+  caps.civis = without_padding(string_cap("civis").c_str());
+  caps.cnorm = without_padding(string_cap("cnorm").c_str());
+  caps.smkx = without_padding(string_cap("smkx").c_str());
+  caps.rmkx = without_padding(string_cap("rmkx").c_str());
+  caps.sgr0 = without_padding(string_cap("sgr0").c_str());
+  caps.ind = without_padding(string_cap("ind").c_str());
   caps.cup = string_cap("cup");
   caps.csr = string_cap("csr");
   caps.indn = string_cap("indn");

@@ -1,0 +1,253 @@
+// Frames from the renderer, read back by a real terminal emulator, must show the
+// cell model exactly, however the frame chose to get there.
+#include "console/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/term_caps.h"
+#include "console/text_output.h"
+#include "tests/support/vterm_screen.h"
+
+namespace {
+
+using console::Renderer;
+using console::Screen;
+using console::TermCaps;
+using testsupport::VtermScreen;
+
+// The model's text as a terminal of rows x cols shows it: clipped at the top-left.
+std::vector<std::string> model_rows(const Screen& screen, int rows, int cols) {
+  std::vector<std::string> out;
+  for (int r = 1; r <= rows; ++r) {
+    std::string line;
+    for (int c = 1; c <= cols; ++c) {
+      line.push_back(r <= console::kRows && c <= console::kWidth
+                         ? static_cast<char>(screen.cell(r, c).ch)
+                         : ' ');
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+struct Terminal {
+  const char* name;  // terminfo entry, or nullptr for the built-in ANSI set
+};
+
+TermCaps caps_for(const Terminal& t) {
+  return t.name ? console::load_term_caps(t.name, -1) : console::vt100_caps();
+}
+
+class RendererTest : public ::testing::TestWithParam<Terminal> {
+ protected:
+  void SetUp() override { caps_ = caps_for(GetParam()); }
+
+  // Draws the model into the emulator and checks every visible cell.
+  void frame_and_check(Renderer& renderer, VtermScreen& vt, const Screen& screen) {
+    std::string bytes;
+    renderer.draw(screen, bytes);
+    vt.feed(bytes);
+    ASSERT_EQ(vt.rows(), model_rows(screen, vt.row_count(), vt.col_count()));
+  }
+
+  TermCaps caps_;
+};
+
+std::string filler(int row) {
+  std::string s;
+  for (int c = 0; c < console::kWidth; ++c) s.push_back(static_cast<char>('A' + (row * 7 + c) % 26));
+  return s;
+}
+
+TEST_P(RendererTest, FirstFrameShowsEveryCellIncludingLastColumnAndRow25) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  for (int r = 1; r <= console::kTextRows - 1; ++r) out.print_line(filler(r));
+  out.print_text(filler(24));  // ends past the right edge of row 24
+  screen.set_label_row(true);
+  Renderer renderer(caps_, false);
+  VtermScreen vt;
+  frame_and_check(renderer, vt, screen);
+}
+
+TEST_P(RendererTest, ScrollingTheTextAreaKeepsRow25) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  screen.set_label_row(true);
+  for (int r = 1; r <= console::kTextRows - 1; ++r) out.print_line(filler(r));
+  out.print_text("prompt? ");
+  Renderer renderer(caps_, false);
+  VtermScreen vt;
+  frame_and_check(renderer, vt, screen);
+  for (int scrolls : {1, 3, 23, 24, 30}) {
+    for (int i = 0; i < scrolls; ++i) out.print_line("line " + std::to_string(i));
+    frame_and_check(renderer, vt, screen);
+  }
+}
+
+TEST_P(RendererTest, PartialChangesAndErasedTails) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  for (int r = 1; r <= 10; ++r) out.print_line(filler(r));
+  Renderer renderer(caps_, false);
+  VtermScreen vt;
+  frame_and_check(renderer, vt, screen);
+  screen.set_cursor(3, 40);
+  out.print_text("x");  // one cell in the middle of a row
+  screen.set_cursor(4, 5);
+  out.print_text("abc   def");  // a run with unchanged cells inside it
+  for (int c = 20; c <= console::kWidth; ++c) {
+    screen.set_cursor(6, c);
+    out.print_text(" ");  // the tail of a row blanked
+  }
+  frame_and_check(renderer, vt, screen);
+  out.clear_screen();
+  out.tab_to(27);
+  out.print_line("TITLE");
+  frame_and_check(renderer, vt, screen);
+}
+
+TEST_P(RendererTest, TerminalSmallerThanTheScreenShowsWhatFits) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  for (int r = 1; r <= console::kTextRows; ++r) out.print_line(filler(r));
+  Renderer renderer(caps_, false);
+  renderer.resize(20, 60);
+  VtermScreen vt(20, 60);
+  frame_and_check(renderer, vt, screen);
+  out.print_line("after a scroll");
+  frame_and_check(renderer, vt, screen);
+}
+
+TEST_P(RendererTest, TerminalLargerThanTheScreenKeepsItTopLeft) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  for (int r = 1; r <= console::kTextRows; ++r) out.print_line(filler(r));
+  Renderer renderer(caps_, false);
+  renderer.resize(40, 120);
+  VtermScreen vt(40, 120);
+  vt.feed("junk left by an earlier program\r\n\x1b[35;100Hmore junk");
+  frame_and_check(renderer, vt, screen);
+  out.print_line("after a scroll");
+  frame_and_check(renderer, vt, screen);
+}
+
+TEST_P(RendererTest, ResizeAndInvalidateRedrawWhole) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  for (int r = 1; r <= 12; ++r) out.print_line(filler(r));
+  Renderer renderer(caps_, false);
+  VtermScreen vt;
+  frame_and_check(renderer, vt, screen);
+  vt.feed("\x1b[H\x1b[2Jsomething else drew here");
+  renderer.invalidate();
+  frame_and_check(renderer, vt, screen);
+}
+
+// Random prints, line ends, scrolls and clears, framed after each step.
+TEST_P(RendererTest, RandomEditsStayInStep) {
+  std::mt19937 rng(20261213);
+  Screen screen;
+  console::TextOutput out(screen, false);
+  Renderer renderer(caps_, false);
+  VtermScreen vt;
+  for (int step = 0; step < 300; ++step) {
+    int ops = 1 + static_cast<int>(rng() % 6);
+    for (int k = 0; k < ops; ++k) {
+      switch (rng() % 7) {
+        case 0:
+          out.clear_screen();
+          break;
+        case 1:
+          out.end_line();
+          break;
+        case 2:
+          screen.set_cursor(1 + static_cast<int>(rng() % 24), 1 + static_cast<int>(rng() % 81));
+          break;
+        case 3:
+          out.tab_to(static_cast<std::int16_t>(rng() % 90));
+          break;
+        case 4:
+          screen.set_label_row(!screen.label_row());
+          break;
+        default: {
+          std::string s(rng() % 100, ' ');
+          for (char& ch : s) ch = static_cast<char>(32 + rng() % 95);
+          if (rng() % 3 == 0) s.assign(s.size(), ' ');
+          out.print_text(s);
+        }
+      }
+    }
+    std::string bytes;
+    renderer.draw(screen, bytes);
+    vt.feed(bytes);
+    ASSERT_EQ(vt.rows(), model_rows(screen, 25, 80)) << "step " << step;
+  }
+}
+
+TEST_P(RendererTest, CursorPlacementAndVisibility) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  out.print_text(std::string(80, 'x'));  // cursor past the right edge of row 1
+  Renderer renderer(caps_, false);
+  VtermScreen vt;
+  std::string bytes;
+  renderer.draw(screen, bytes);
+  renderer.place_cursor(screen.row(), screen.col(), bytes);
+  vt.feed(bytes);
+  // A plain VT100 cannot hide its cursor at all.
+  EXPECT_EQ(vt.cursor().visible, caps_.civis.empty());
+  EXPECT_EQ(vt.cursor().row, 1);
+  EXPECT_EQ(vt.cursor().col, 80);
+  bytes.clear();
+  renderer.place_cursor(24, 1, bytes);
+  renderer.show_cursor(console::CursorShape::kNormal, bytes);
+  vt.feed(bytes);
+  EXPECT_TRUE(vt.cursor().visible);
+  EXPECT_EQ(vt.cursor().row, 24);
+  EXPECT_EQ(vt.cursor().col, 1);
+  EXPECT_FALSE(vt.any_styled_cell());
+  EXPECT_FALSE(vt.altscreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RendererTest,
+                         ::testing::Values(Terminal{"xterm-256color"}, Terminal{"linux"},
+                                           Terminal{"vt100"}, Terminal{nullptr}),
+                         [](const auto& param_info) {
+                           std::string n = param_info.param.name ? param_info.param.name : "ansi_fallback";
+                           for (char& ch : n) {
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return n;
+                         });
+
+TEST(RendererGlyphs, CodePage437UnderUtf8AndQuestionMarksElsewhere) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  out.print_text(std::string("\x01\xb0\xdb\x7f\xe1", 5));
+  out.print_text("ok");
+  TermCaps caps = console::vt100_caps();
+  {
+    Renderer renderer(caps, true);
+    VtermScreen vt;
+    std::string bytes;
+    renderer.draw(screen, bytes);
+    vt.feed(bytes);
+    EXPECT_EQ(vt.rows()[0].substr(0, 16), "\u263a\u2591\u2588\u2302\u00dfok");
+  }
+  {
+    Renderer renderer(caps, false);
+    VtermScreen vt;
+    std::string bytes;
+    renderer.draw(screen, bytes);
+    vt.feed(bytes);
+    EXPECT_EQ(vt.rows()[0].substr(0, 7), "?????ok");
+  }
+}
+
+}  // namespace
