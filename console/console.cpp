@@ -101,7 +101,8 @@ void present() {
 void console_write(std::string_view bytes) {
   ConsoleState& s = state();
   present();
-  if (s.stdout_console && s.renderer) {
+  // Once bytes have gone around the renderer, the next ones follow them.
+  if (s.stdout_console && s.renderer && !s.foreign_output) {
     std::string place;
     s.renderer->place_cursor(s.screen.row(), s.screen.col(), place);
     tty::write_all(s.display_fd, place);

@@ -53,8 +53,8 @@ void exit_pause() {
     s.renderer->show_cursor(CursorShape::kNormal, show);
     tty::write_all(s.display_fd, show);
   }
-  pause_briefly();
   ::tcflush(STDIN_FILENO, TCIFLUSH);
+  pause_briefly();
   read_one_key();
   console_write("\r\n");
 }
