@@ -2,6 +2,7 @@
 // endings, reports, and the hand-over from one program to the next.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -268,6 +269,58 @@ TEST(ConsoleEndings, ClosedPipeOnStandardOutputIsIgnored) {
   posix_spawn_file_actions_destroy(&actions);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> filled_ops() {
+  std::vector<std::string> ops = {"clear"};
+  for (int i = 1; i <= 24; ++i) {
+    ops.push_back("text=" + std::string(79, static_cast<char>('a' + i)) + std::to_string(i % 10));
+  }
+  return ops;
+}
+
+// The model as a terminal of rows x cols shows it after the filled_ops screen.
+std::vector<std::string> filled_rows(int rows, int cols) {
+  std::vector<std::string> out;
+  for (int r = 1; r <= rows; ++r) {
+    std::string line = r <= 24 ? std::string(79, static_cast<char>('a' + r)) + std::to_string(r % 10)
+                               : std::string(80, ' ');
+    line.resize(static_cast<std::size_t>(cols), ' ');
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(ConsoleScreen, ResizedTerminalIsRedrawnWhole) {
+  e2e::ScratchDir dir;
+  std::vector<std::string> ops = filled_ops();
+  ops.insert(ops.end(), {"wait", "end"});
+  PtySession s(probe_run(dir, ops));
+  ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) { return v.rows() == filled_rows(25, 80); }));
+  s.resize(20, 60);
+  EXPECT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) { return v.rows() == filled_rows(20, 60); }))
+      << s.screen().text();
+  s.resize(30, 100);
+  EXPECT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) { return v.rows() == filled_rows(30, 100); }))
+      << s.screen().text();
+  s.send("x");
+  ASSERT_EQ(s.wait_exit(), 0);
+  expect_terminal_put_back(s);
+}
+
+TEST(ConsoleEndings, TerminationSignalsPutTheTerminalBackFirst) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    e2e::ScratchDir dir;
+    PtySession s(probe_run(dir, {"clear", "line=waiting", "wait"}));
+    ASSERT_TRUE(s.wait_for_text("waiting"));
+    s.signal(sig);
+    ASSERT_EQ(s.wait_exit(), 128 + sig);
+    expect_terminal_put_back(s);
+  }
 }
 
 }  // namespace

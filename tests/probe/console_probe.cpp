@@ -1,15 +1,36 @@
 // A test program that runs the console operations named on its command line, in
-// order: clear, text=S, line=S, tab=N, num=X, run=NAME, error=CODE, break, end.
-// Whatever follows run=NAME is passed on with the rest of the command line.
+// order: clear, text=S, line=S, tab=N, num=X, run=NAME, error=CODE, break, end,
+// and wait (show the screen, then wait for one byte of input, redrawing when the
+// terminal asks for it). The command line is passed on by run=NAME as it stands.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/console_state.h"
 
 namespace {
 constexpr console::ProgramInfo kProgram{"PROBE   ", 0x0F5A};
 constexpr std::uint16_t kCallOffset = 0x0042;
+
+void wait_for_input() {
+  console::present();
+  for (;;) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int n = ::poll(&p, 1, -1);
+    if (n < 0 && errno == EINTR) {
+      console::present();
+      continue;
+    }
+    unsigned char byte;
+    if (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) continue;
+    return;
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +56,8 @@ int main(int argc, char** argv) {
       report_error(std::atoi(value.c_str()), kCallOffset);
     } else if (op == "break") {
       stop_on_break();
+    } else if (op == "wait") {
+      wait_for_input();
     } else if (op == "end") {
       end_program();
     }
