@@ -3,6 +3,7 @@
 // and wait (show the screen, then wait for one byte of input, redrawing when the
 // terminal asks for it). The command line is passed on by run=NAME as it stands.
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,19 +18,28 @@ namespace {
 constexpr console::ProgramInfo kProgram{"PROBE   ", 0x0F5A};
 constexpr std::uint16_t kCallOffset = 0x0042;
 
+// The signals that ask for a redraw stay blocked except inside ppoll, so one
+// that arrives just before the wait still wakes it.
 void wait_for_input() {
+  sigset_t redraw;
+  sigset_t found;
+  sigemptyset(&redraw);
+  sigaddset(&redraw, SIGWINCH);
+  sigaddset(&redraw, SIGCONT);
+  sigprocmask(SIG_BLOCK, &redraw, &found);
   console::present();
   for (;;) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    int n = ::poll(&p, 1, -1);
+    int n = ::ppoll(&p, 1, nullptr, &found);
     if (n < 0 && errno == EINTR) {
       console::present();
       continue;
     }
     unsigned char byte;
     if (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) continue;
-    return;
+    break;
   }
+  sigprocmask(SIG_SETMASK, &found, nullptr);
 }
 }  // namespace
 

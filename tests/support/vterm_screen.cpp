@@ -53,7 +53,9 @@ struct VtermScreenAccess {
     ++s->bells_;
     return 1;
   }
-  static void output(VtermScreen* s, const char* bytes, size_t len) { s->replies_.append(bytes, len); }
+  static void output(VtermScreen* s, const char* bytes, size_t len) {
+    s->replies_.append(bytes, len);
+  }
 };
 
 namespace {
@@ -81,6 +83,11 @@ VtermScreen::~VtermScreen() { vterm_free(vt_); }
 
 void VtermScreen::resize(int rows, int cols) {
   vterm_set_size(vt_, rows, cols);
+  // Shrinking with text below the cursor scrolls that text up and can leave libvterm's cursor
+  // above row 1; a cursor-up is clamped by libvterm and brings it back onto the screen.
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  if (pos.row < 0) vterm_input_write(vt_, "\x1b[A", 3);
   vterm_screen_flush_damage(screen_);
   rows_ = rows;
   cols_ = cols;
