@@ -5,4 +5,6 @@ namespace {
 constexpr category::Catalogue kCatalogue{{"D5      ", 0x0F5A}, "MARTINIS and MANHATTANS", 26};
 }  // namespace
 
-int main(int argc, char** argv) { category::run_category(kCatalogue, argc, argv); }
+int main(int argc, char** argv) {
+  category::run_category(kCatalogue, argc, argv);
+}

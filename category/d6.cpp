@@ -5,4 +5,6 @@ namespace {
 constexpr category::Catalogue kCatalogue{{"D6      ", 0x0F5A}, "CHAMPAGNE and WINE DAZIDO", 27};
 }  // namespace
 
-int main(int argc, char** argv) { category::run_category(kCatalogue, argc, argv); }
+int main(int argc, char** argv) {
+  category::run_category(kCatalogue, argc, argv);
+}

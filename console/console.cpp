@@ -1,12 +1,11 @@
 // The console of a running program: its start, its print operations, and frames to the terminal.
-#include "console/console_state.h"
-
 #include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <cstring>
 
+#include "console/console_state.h"
 #include "console/mode_stack.h"
 #include "console/signals.h"
 #include "console/tty.h"

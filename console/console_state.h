@@ -17,16 +17,16 @@ struct ConsoleState {
   int argc = 0;
   char** argv = nullptr;
 
-  bool stdin_console = false;  // standard input is a terminal: keys come from it
+  bool stdin_console = false;   // standard input is a terminal: keys come from it
   bool stdout_console = false;  // standard output is a terminal: prints go to the display
 
   Screen screen;
   TextOutput out{screen, false};
 
-  int display_fd = -1;  // the terminal showing the display, or -1 (cell model only)
+  int display_fd = -1;          // the terminal showing the display, or -1 (cell model only)
   bool display_opened = false;  // display_fd was opened here, not inherited
   bool keyboard_raw = false;
-  bool display_used = false;  // a screen operation has happened
+  bool display_used = false;    // a screen operation has happened
   bool foreign_output = false;  // bytes reached the display around the renderer
   TermCaps caps;
   std::optional<Renderer> renderer;

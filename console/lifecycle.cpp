@@ -67,7 +67,9 @@ void exit_pause() {
 }
 }  // namespace
 
-void end_program() { finish(false); }
+void end_program() {
+  finish(false);
+}
 
 void report_error(int code, std::uint16_t call_offset) {
   ConsoleState& s = state();

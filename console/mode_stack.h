@@ -20,8 +20,8 @@ void take_undo_bytes(std::string& out);
 void restore_modes();
 
 // For signal handlers: only write(2) and tcsetattr(3), no allocation, no locks.
-void undo_all_now();   // everything back, steps forgotten (the process is ending)
-void suspend_now();    // everything back, steps kept for resume_now()
-void resume_now();     // everything on again, oldest first
+void undo_all_now();  // everything back, steps forgotten (the process is ending)
+void suspend_now();   // everything back, steps kept for resume_now()
+void resume_now();    // everything on again, oldest first
 
 }  // namespace console::mode_stack

@@ -7,10 +7,10 @@
 namespace console {
 
 struct ProgramPath {
-  int error = 0;           // 0, or 64 (bad file name) or 68 (device unavailable)
-  bool wildcard = false;   // the name held "*" or "?": not a file that can be opened
-  std::string dos_path;    // "C:\PROG\D5.EXE"
-  std::string host_path;   // "/PROG/D5.EXE": backslashes as slashes, drive dropped
+  int error = 0;          // 0, or 64 (bad file name) or 68 (device unavailable)
+  bool wildcard = false;  // the name held "*" or "?": not a file that can be opened
+  std::string dos_path;   // "C:\PROG\D5.EXE"
+  std::string host_path;  // "/PROG/D5.EXE": backslashes as slashes, drive dropped
 };
 
 // host_cwd is the current directory as the host reports it ("/PROG", "/"); an

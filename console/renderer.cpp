@@ -8,7 +8,9 @@
 namespace console {
 
 namespace {
-constexpr int index(int r, int c) { return r * kWidth + c; }  // 0-based
+constexpr int index(int r, int c) {
+  return r * kWidth + c;
+}  // 0-based
 
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -43,70 +45,65 @@ void Renderer::invalidate() {
   shape_ = CursorShape::kNormal;
 }
 
-std::size_t Renderer::glyph_size(std::uint8_t ch) const {
-  if (!utf8_) return 1;
-  char32_t cp = cp437_to_unicode(ch);
-  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
-}
-
 // Code page 437 as Unicode under UTF-8; elsewhere only printable ASCII goes out as is.
-void Renderer::put_glyph(View& v, std::uint8_t ch, std::string& out) const {
+void Renderer::append_glyph(std::string& out, std::uint8_t ch) const {
   if (utf8_) {
     append_utf8(out, cp437_to_unicode(ch));
   } else {
     out.push_back(ch >= 32 && ch < 127 ? static_cast<char>(ch) : '?');
   }
+}
+
+void Renderer::put_glyph(View& v, std::uint8_t ch, std::string& out) const {
+  append_glyph(out, ch);
   ++v.col;
   // A glyph in the terminal's last column leaves the cursor waiting to wrap;
   // where it then stands differs between terminals, so it counts as unknown.
   if (v.col >= term_cols_) v.row = -1;
 }
 
+// The cheapest of: an absolute move, a step right on the same row, or a return
+// to the row's start with a few line feeds down, followed by a step right.
 void Renderer::move_to(View& v, int r, int c, std::string& out, const Screen* screen) const {
   if (v.row == r && v.col == c) return;
   std::string best = caps_.move(r, c);
   auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+    if (candidate.size() < best.size()) best = std::move(candidate);
   };
-  // Writing the glyphs the terminal already shows is often the cheapest step right.
-  auto rewrite = [&](int from) {
+  if (v.row == r && c > v.col) {
     std::string s;
-    if (screen == nullptr) return s;
-    for (int k = from; k < c; ++k) {
-      std::uint8_t ch = v.cells[index(r, k)];
-      if (ch != screen->cell(r + 1, k + 1).ch) return std::string();
-      if (utf8_) {
-        append_utf8(s, cp437_to_unicode(ch));
-      } else {
-        s.push_back(ch >= 32 && ch < 127 ? static_cast<char>(ch) : '?');
-      }
-      if (s.size() > best.size()) return std::string();
-    }
-    return s;
-  };
-  auto horizontal_from = [&](int from) -> std::string {
-    if (from == c) return std::string(1, '\0');  // marker: nothing needed
-    std::string s = rewrite(from);
-    std::string right = caps_.right(c - from);
-    if (s.empty() || (!right.empty() && right.size() < s.size())) s = right;
-    std::string column = caps_.column(c);
-    if (s.empty() || (!column.empty() && column.size() < s.size())) s = column;
-    return s;
-  };
-  auto join = [](std::string head, const std::string& tail) {
-    if (tail.empty()) return std::string();
-    if (tail.size() == 1 && tail[0] == '\0') return head;
-    return head + tail;
-  };
-  if (v.row == r) {
-    if (c > v.col) consider(join("", horizontal_from(v.col)));
-    consider(join("\r", horizontal_from(0)));
-  } else if (v.row >= 0 && r > v.row && r - v.row <= 3) {
-    consider(join("\r" + std::string(r - v.row, '\n'), horizontal_from(0)));
+    if (step_right(v, r, v.col, c, s, screen)) consider(std::move(s));
+  }
+  if (v.row >= 0 && r >= v.row && r - v.row <= 3) {
+    std::string s(1, '\r');
+    s.append(static_cast<std::size_t>(r - v.row), '\n');
+    if (step_right(v, r, 0, c, s, screen)) consider(std::move(s));
   }
   out += best;
   v.row = r;
   v.col = c;
+}
+
+// Appends the cheapest way from column `from` to column c on row r: nothing,
+// the glyphs the terminal already shows there, cuf or hpa. False when none works.
+bool Renderer::step_right(const View& v, int r, int from, int c, std::string& s,
+                          const Screen* screen) const {
+  if (from == c) return true;
+  std::string best;
+  bool rewrite = screen != nullptr;
+  for (int k = from; rewrite && k < c; ++k) {
+    std::uint8_t ch = v.cells[index(r, k)];
+    if (ch != screen->cell(r + 1, k + 1).ch) rewrite = false;
+  }
+  if (rewrite) {
+    for (int k = from; k < c; ++k) append_glyph(best, v.cells[index(r, k)]);
+  }
+  for (std::string other : {caps_.right(c - from), caps_.column(c)}) {
+    if (!other.empty() && (best.empty() || other.size() < best.size())) best = std::move(other);
+  }
+  if (best.empty()) return false;
+  s += best;
+  return true;
 }
 
 void Renderer::clear_view(View& v, std::string& out) const {

@@ -45,8 +45,10 @@ class Renderer {
   };
 
   void move_to(View& v, int r, int c, std::string& out, const Screen* screen) const;
+  bool step_right(const View& v, int r, int from, int c, std::string& s,
+                  const Screen* screen) const;
+  void append_glyph(std::string& out, std::uint8_t ch) const;
   void put_glyph(View& v, std::uint8_t ch, std::string& out) const;
-  std::size_t glyph_size(std::uint8_t ch) const;
   bool replay_scrolls(View& v, std::uint32_t count, std::string& out) const;
   void clear_view(View& v, std::string& out) const;
   void draw_rows(View& v, const Screen& screen, std::string& out) const;

@@ -73,7 +73,8 @@ void Screen::draw_label_row() {
   for (int key = 1; key <= kWidth / 8; ++key) {
     std::string number = std::to_string(key);
     int col = (key - 1) * 8 + 1;
-    for (char ch : number) cells_[index(kRows, col++)] = Cell{static_cast<std::uint8_t>(ch), kNormalAttr};
+    for (char ch : number)
+      cells_[index(kRows, col++)] = Cell{static_cast<std::uint8_t>(ch), kNormalAttr};
   }
 }
 

@@ -14,7 +14,7 @@ volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_interrupt = 0;
 
-constexpr std::array<int, 12> kHandled = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT,
+constexpr std::array<int, 12> kHandled = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,  SIGBUS, SIGABRT,
                                           SIGFPE,  SIGTSTP, SIGCONT, SIGWINCH, SIGINT, SIGPIPE};
 struct sigaction g_found[kHandled.size()];
 bool g_installed = false;
@@ -47,8 +47,12 @@ void on_continue(int) {
   g_continued = 1;
 }
 
-void on_resize(int) { g_resized = 1; }
-void on_interrupt(int) { g_interrupt = 1; }
+void on_resize(int) {
+  g_resized = 1;
+}
+void on_interrupt(int) {
+  g_interrupt = 1;
+}
 // A write to a closed pipe fails with EPIPE instead of ending the program. A
 // handler rather than SIG_IGN, so that the next program starts with the default.
 void on_pipe(int) {}

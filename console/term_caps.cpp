@@ -44,31 +44,47 @@ std::string string_cap(const char* name) {
 }
 }  // namespace
 
-std::string TermCaps::move(int row0, int col0) const { return expand(cup, row0, col0); }
+std::string TermCaps::move(int row0, int col0) const {
+  return expand(cup, row0, col0);
+}
 std::string TermCaps::scroll_region(int top0, int bottom0) const {
   return expand(csr, top0, bottom0);
 }
-std::string TermCaps::scroll_up(int n) const { return expand(indn, n); }
-std::string TermCaps::right(int n) const { return expand(cuf, n); }
-std::string TermCaps::column(int col0) const { return expand(hpa, col0); }
-std::string TermCaps::erase_count(int n) const { return expand(ech, n); }
+std::string TermCaps::scroll_up(int n) const {
+  return expand(indn, n);
+}
+std::string TermCaps::right(int n) const {
+  return expand(cuf, n);
+}
+std::string TermCaps::column(int col0) const {
+  return expand(hpa, col0);
+}
+std::string TermCaps::erase_count(int n) const {
+  return expand(ech, n);
+}
 
 TermCaps vt100_caps() {
-  TermCaps caps;
-  caps.clear = "\x1b[H\x1b[2J";           // home, erase display
-  caps.el = "\x1b[K";                     // erase to end of line
-  caps.civis = "\x1b[?25l";               // hide cursor
-  caps.cnorm = "\x1b[?25h";               // show cursor
-  caps.smkx = "\x1b[?1h\x1b=";            // application cursor keys and keypad
-  caps.rmkx = "\x1b[?1l\x1b>";            // normal cursor keys and keypad
-  caps.sgr0 = "\x1b[m";                   // normal attributes
-  caps.ind = "\n";                        // line feed scrolls at the bottom of the region
-  caps.cup = "\x1b[%i%p1%d;%p2%dH";       // cursor position
-  caps.csr = "\x1b[%i%p1%d;%p2%dr";       // scroll region
-  caps.cuf = "\x1b[%p1%dC";               // cursor forward
-  caps.auto_margins = true;
-  caps.pending_wrap = true;
-  return caps;
+  return TermCaps{
+      .clear = "\x1b[H\x1b[2J",  // home, erase display
+      .el = "\x1b[K",            // erase to end of line
+      .civis = "\x1b[?25l",      // hide cursor
+      .cnorm = "\x1b[?25h",      // show cursor
+      .smkx = "\x1b[?1h\x1b=",   // application cursor keys and keypad
+      .rmkx = "\x1b[?1l\x1b>",   // normal cursor keys and keypad
+      .sgr0 = "\x1b[m",          // normal attributes
+      .ind = "\n",               // a line feed scrolls at the bottom of the region
+      .cursor_underline = {},
+      .cursor_block = {},
+      .cursor_reset = {},
+      .auto_margins = true,
+      .pending_wrap = true,
+      .cup = "\x1b[%i%p1%d;%p2%dH",  // cursor position
+      .csr = "\x1b[%i%p1%d;%p2%dr",  // scroll region
+      .indn = {},
+      .cuf = "\x1b[%p1%dC",  // cursor forward
+      .hpa = {},
+      .ech = {},
+  };
 }
 
 TermCaps load_term_caps(const char* term, int fd) {
@@ -94,7 +110,7 @@ TermCaps load_term_caps(const char* term, int fd) {
   // The cursor style extension (Ss/Se) is optional; without it the shape stays.
   std::string ss = string_cap("Ss");
   if (!ss.empty()) {
-    caps.cursor_block = expand(ss, 1);  // blinking block
+    caps.cursor_block = expand(ss, 1);      // blinking block
     caps.cursor_underline = expand(ss, 3);  // blinking underline
     caps.cursor_reset = string_cap("Se");
     if (caps.cursor_reset.empty()) caps.cursor_reset = expand(ss, 0);

@@ -11,11 +11,14 @@ namespace {
 constexpr std::size_t kLongestItem = 255;
 
 bool all_glyphs(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<std::uint8_t>(ch) >= 32; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char ch) { return static_cast<std::uint8_t>(ch) >= 32; });
 }
 }  // namespace
 
-void TextOutput::clear_screen() { screen_.clear(); }
+void TextOutput::clear_screen() {
+  screen_.clear();
+}
 
 void TextOutput::put_char(std::uint8_t c) {
   if (!to_stdout_) {
@@ -74,6 +77,8 @@ void TextOutput::tab_to(std::int16_t n) {
   for (; position < target; ++position) put_char(' ');
 }
 
-void TextOutput::print_number(float x) { print_text(number_text(x)); }
+void TextOutput::print_number(float x) {
+  print_text(number_text(x));
+}
 
 }  // namespace console

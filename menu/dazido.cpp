@@ -8,8 +8,10 @@ namespace {
 constexpr console::ProgramInfo kProgram{"DAZIDO  ", 0x0F5A};
 
 constexpr std::array<std::string_view, 8> kLabels = {
-    "BAR EQUIPMENT",           "FROZEN DAZIDO", "POLYNESIAN DAZIDO", "NON-ALCOHOLIC DAZIDO",
-    "MARTINIS and MANHATTANS", "CHAMPAGNE and WINE DAZIDO", "COFFEE DAZIDO", "Exit Program",
+    "BAR EQUIPMENT",           "FROZEN DAZIDO",
+    "POLYNESIAN DAZIDO",       "NON-ALCOHOLIC DAZIDO",
+    "MARTINIS and MANHATTANS", "CHAMPAGNE and WINE DAZIDO",
+    "COFFEE DAZIDO",           "Exit Program",
 };
 }  // namespace
 

@@ -57,19 +57,14 @@ TEST_F(HandOverCheck, OutcomesByFile) {
     int code;
   };
   const Case cases[] = {
-      {"D5", 0},          // the whole header is there
-      {"d5", 0},          // names are upper-cased
-      {"D5.EXE", 0},
-      {"D1", 53},         // no such file
-      {"D5.5", 53},       // a full stop: no .EXE added, and no such file
-      {"SHORT", 53},      // 27 bytes: fewer than a header
-      {"EMPTY", 53},
-      {"FOLDER", 53},     // a directory cannot be read as a file
-      {"DANGLING", 53},
-      {"LOOP1", 53},
-      {"NODIR\\D5", 53},  // no such directory
-      {"D5*", 64},
-      {"D?", 64},
+      {"D5", 0},                         // the whole header is there
+      {"d5", 0},                         // names are upper-cased
+      {"D5.EXE", 0},    {"D1", 53},      // no such file
+      {"D5.5", 53},                      // a full stop: no .EXE added, and no such file
+      {"SHORT", 53},                     // 27 bytes: fewer than a header
+      {"EMPTY", 53},    {"FOLDER", 53},  // a directory cannot be read as a file
+      {"DANGLING", 53}, {"LOOP1", 53},  {"NODIR\\D5", 53},  // no such directory
+      {"D5*", 64},      {"D?", 64},
   };
   for (const Case& c : cases) EXPECT_EQ(check(c.name), c.code) << c.name;
 }

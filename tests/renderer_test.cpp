@@ -60,7 +60,8 @@ class RendererTest : public ::testing::TestWithParam<Terminal> {
 
 std::string filler(int row) {
   std::string s;
-  for (int c = 0; c < console::kWidth; ++c) s.push_back(static_cast<char>('A' + (row * 7 + c) % 26));
+  for (int c = 0; c < console::kWidth; ++c)
+    s.push_back(static_cast<char>('A' + (row * 7 + c) % 26));
   return s;
 }
 
@@ -219,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, RendererTest,
                          ::testing::Values(Terminal{"xterm-256color"}, Terminal{"linux"},
                                            Terminal{"vt100"}, Terminal{nullptr}),
                          [](const auto& param_info) {
-                           std::string n = param_info.param.name ? param_info.param.name : "ansi_fallback";
+                           std::string n =
+                               param_info.param.name ? param_info.param.name : "ansi_fallback";
                            for (char& ch : n) {
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }

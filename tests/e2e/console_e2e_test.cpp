@@ -70,10 +70,11 @@ TEST(ConsoleScreen, PrintsWrapScrollAndTabOnTheTerminal) {
 TEST(ConsoleScreen, LineOfExactlyEightyTakesOneRow) {
   e2e::ScratchDir dir;
   std::string eighty(80, 'e');
-  PtySession s(probe_run(dir, {"clear", "line=" + eighty, "text=next", "text=" + eighty, "text=x",
-                               "text=", "end"}));
+  PtySession s(probe_run(
+      dir, {"clear", "line=" + eighty, "text=next", "text=" + eighty, "text=x", "text=", "end"}));
   ASSERT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(s.rows(), expected_screen({{1, 1, eighty}, {2, 1, "next"}, {3, 1, eighty}, {4, 1, "x"}}));
+  EXPECT_EQ(s.rows(),
+            expected_screen({{1, 1, eighty}, {2, 1, "next"}, {3, 1, eighty}, {4, 1, "x"}}));
   EXPECT_EQ(s.cursor().row, 4);
   EXPECT_EQ(s.cursor().col, 2);
 }
@@ -103,7 +104,8 @@ TEST(ConsoleScreen, CodePage437GlyphsUnderUtf8) {
 TEST(ConsoleScreen, SmallerTerminalShowsWhatFitsWithoutWrapping) {
   e2e::ScratchDir dir;
   std::vector<std::string> ops = {"clear"};
-  for (int i = 1; i <= 24; ++i) ops.push_back("text=" + std::string(79, static_cast<char>('a' + i)) + "|");
+  for (int i = 1; i <= 24; ++i)
+    ops.push_back("text=" + std::string(79, static_cast<char>('a' + i)) + "|");
   ops.push_back("end");
   SessionOptions o = probe_run(dir, ops);
   o.rows = 20;
@@ -162,9 +164,11 @@ TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
     const char* text;
   };
   const Case cases[] = {
-      {"D5*", "Bad file name"},      {"D5;", "Bad file name"},
+      {"D5*", "Bad file name"},
+      {"D5;", "Bad file name"},
       {"..\\..\\..\\..\\..\\..\\D5", "Bad file name"},
-      {"A:D5", "Device unavailable"}, {"SHORT", "File not found"},
+      {"A:D5", "Device unavailable"},
+      {"SHORT", "File not found"},
       {"D5.5", "File not found"},
   };
   for (const Case& c : cases) {
@@ -172,8 +176,9 @@ TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
     o.stdin_null = true;  // no pause: standard input is not the terminal
     PtySession s(o);
     ASSERT_EQ(s.wait_exit(), 0) << c.name;
-    EXPECT_EQ(s.rows(), expected_screen({{2, 1, std::string(c.text) +
-                                                     " in module PROBE    at address 0F5A:0042"}}))
+    EXPECT_EQ(
+        s.rows(),
+        expected_screen({{2, 1, std::string(c.text) + " in module PROBE    at address 0F5A:0042"}}))
         << c.name;
   }
 }
@@ -234,14 +239,15 @@ TEST(ConsoleHandOver, ChainsIntoARealProgram) {
 
 TEST(ConsoleHandOver, FilesThatCannotRunEndWithTheLoaderMessage) {
   e2e::ScratchDir dir;
-  dir.write("NOEXEC.EXE", std::string(100, 'M'), false);           // no execute permission
-  dir.write("TEXT.EXE", std::string(100, 'x') + "\n", true);        // no interpreter line
+  dir.write("NOEXEC.EXE", std::string(100, 'M'), false);      // no execute permission
+  dir.write("TEXT.EXE", std::string(100, 'x') + "\n", true);  // no interpreter line
   for (const char* name : {"NOEXEC", "TEXT"}) {
     SessionOptions o = probe_run(dir, {"clear", "line=x", std::string("run=") + name});
     PtySession s(o);
     ASSERT_EQ(s.wait_exit(), 255) << name;
-    EXPECT_EQ(s.rows(), expected_screen({{1, 1, "x"}, {4, 1, "run-time error R6006"},
-                                         {5, 1, "- bad format on exec"}}))
+    EXPECT_EQ(s.rows(),
+              expected_screen(
+                  {{1, 1, "x"}, {4, 1, "run-time error R6006"}, {5, 1, "- bad format on exec"}}))
         << name;
     expect_terminal_put_back(s);
   }
@@ -287,8 +293,9 @@ std::vector<std::string> filled_ops() {
 std::vector<std::string> filled_rows(int rows, int cols) {
   std::vector<std::string> out;
   for (int r = 1; r <= rows; ++r) {
-    std::string line = r <= 24 ? std::string(79, static_cast<char>('a' + r)) + std::to_string(r % 10)
-                               : std::string(80, ' ');
+    std::string line = r <= 24
+                           ? std::string(79, static_cast<char>('a' + r)) + std::to_string(r % 10)
+                           : std::string(80, ' ');
     line.resize(static_cast<std::size_t>(cols), ' ');
     out.push_back(line);
   }
@@ -300,13 +307,16 @@ TEST(ConsoleScreen, ResizedTerminalIsRedrawnWhole) {
   std::vector<std::string> ops = filled_ops();
   ops.insert(ops.end(), {"wait", "end"});
   PtySession s(probe_run(dir, ops));
-  ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) { return v.rows() == filled_rows(25, 80); }));
+  ASSERT_TRUE(s.wait_for(
+      [](const testsupport::VtermScreen& v) { return v.rows() == filled_rows(25, 80); }));
   s.resize(20, 60);
-  EXPECT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) { return v.rows() == filled_rows(20, 60); }))
-      << s.screen().text();
+  EXPECT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
+    return v.rows() == filled_rows(20, 60);
+  })) << s.screen().text();
   s.resize(30, 100);
-  EXPECT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) { return v.rows() == filled_rows(30, 100); }))
-      << s.screen().text();
+  EXPECT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
+    return v.rows() == filled_rows(30, 100);
+  })) << s.screen().text();
   s.send("x");
   ASSERT_EQ(s.wait_exit(), 0);
   expect_terminal_put_back(s);
@@ -322,5 +332,41 @@ TEST(ConsoleEndings, TerminationSignalsPutTheTerminalBackFirst) {
     expect_terminal_put_back(s);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Any terminal type draws the same screen: from its terminfo entry, or with ANSI
+// sequences when the type is unknown.
+class ConsoleTerminals : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConsoleTerminals, SameScreenOnEveryTerminalType) {
+  e2e::ScratchDir dir;
+  std::vector<std::string> ops = {"clear",
+                                  "tab=27",
+                                  "text=",
+                                  "line=ZORVENTAL-QUIMBERASKE",
+                                  "tab=27",
+                                  "text=",
+                                  "line=....................."};
+  for (int i = 0; i < 30; ++i) ops.push_back("line=row " + std::to_string(i));
+  ops.push_back("text=" + std::string(80, '#'));
+  ops.push_back("end");
+  SessionOptions o = probe_run(dir, ops);
+  o.term = GetParam();
+  PtySession s(o);
+  ASSERT_EQ(s.wait_exit(), 0);
+  std::vector<testsupport::Placement> want;
+  for (int row = 1; row <= 23; ++row) want.push_back({row, 1, "row " + std::to_string(row + 6)});
+  want.push_back({24, 1, std::string(80, '#')});
+  EXPECT_EQ(s.rows(), expected_screen(want)) << GetParam();
+  EXPECT_EQ(s.cursor().row, 24);
+  expect_terminal_put_back(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ConsoleTerminals,
+                         ::testing::Values("xterm-256color", "xterm", "linux", "vt100", "vt220",
+                                           "screen", "dumb", "no-such-terminal", ""));
 
 }  // namespace

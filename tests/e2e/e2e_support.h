@@ -13,8 +13,12 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-inline std::string program(const std::string& file) { return std::string(DAZIDO_BIN_DIR) + "/" + file; }
-inline std::string probe() { return CONSOLE_PROBE; }
+inline std::string program(const std::string& file) {
+  return std::string(DAZIDO_BIN_DIR) + "/" + file;
+}
+inline std::string probe() {
+  return CONSOLE_PROBE;
+}
 
 // A folder of its own for one test, removed afterwards.
 class ScratchDir {
@@ -42,9 +46,7 @@ class ScratchDir {
     ::chmod(file(name).c_str(), executable ? 0755 : 0644);
   }
   // Places a built program in the folder under its own name, as an installation would.
-  void link_program(const std::string& exe) const {
-    fs::create_symlink(program(exe), path_ / exe);
-  }
+  void link_program(const std::string& exe) const { fs::create_symlink(program(exe), path_ / exe); }
   std::string read(const std::string& name) const {
     std::ifstream f(path_ / name, std::ios::binary);
     std::stringstream s;

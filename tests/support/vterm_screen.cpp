@@ -62,7 +62,9 @@ namespace {
 int settermprop_thunk(VTermProp prop, VTermValue* val, void* user) {
   return VtermScreenAccess::prop(static_cast<VtermScreen*>(user), prop, val);
 }
-int bell_thunk(void* user) { return VtermScreenAccess::bell(static_cast<VtermScreen*>(user)); }
+int bell_thunk(void* user) {
+  return VtermScreenAccess::bell(static_cast<VtermScreen*>(user));
+}
 void output_thunk(const char* bytes, size_t len, void* user) {
   VtermScreenAccess::output(static_cast<VtermScreen*>(user), bytes, len);
 }
@@ -79,7 +81,9 @@ VtermScreen::VtermScreen(int rows, int cols) : rows_(rows), cols_(cols) {
   vterm_screen_reset(screen_, 1);
 }
 
-VtermScreen::~VtermScreen() { vterm_free(vt_); }
+VtermScreen::~VtermScreen() {
+  vterm_free(vt_);
+}
 
 void VtermScreen::resize(int rows, int cols) {
   vterm_set_size(vt_, rows, cols);
