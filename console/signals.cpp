@@ -27,6 +27,8 @@ void on_fatal(int sig) {
   raise(sig);
 }
 
+// Hands the terminal back and stops. In an orphaned process group the kernel
+// drops the stop, so the terminal is taken back here whether or not a SIGCONT came.
 void on_stop(int) {
   mode_stack::suspend_now();
   signal(SIGTSTP, SIG_DFL);
@@ -39,7 +41,12 @@ void on_stop(int) {
   struct sigaction sa {};
   sa.sa_handler = on_stop;
   sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &sa, nullptr);
+  if (g_continued == 0) {
+    mode_stack::resume_now();
+    g_continued = 1;
+  }
 }
 
 void on_continue(int) {

@@ -1,12 +1,14 @@
 // A test program that runs the console operations named on its command line, in
 // order: clear, text=S, line=S, tab=N, num=X, run=NAME, error=CODE, break, end,
-// and wait (show the screen, then wait for one byte of input, redrawing when the
-// terminal asks for it). The command line is passed on by run=NAME as it stands.
+// pid=FILE (write the process id there), and wait (show the screen, then wait for one byte of
+// input, redrawing when the terminal asks for it). The command line is passed on by run=NAME as it
+// stands.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -66,6 +68,12 @@ int main(int argc, char** argv) {
       report_error(std::atoi(value.c_str()), kCallOffset);
     } else if (op == "break") {
       stop_on_break();
+    } else if (op == "pid") {
+      std::FILE* f = std::fopen(value.c_str(), "w");
+      if (f != nullptr) {
+        std::fprintf(f, "%d\n", static_cast<int>(::getpid()));
+        std::fclose(f);
+      }
     } else if (op == "wait") {
       wait_for_input();
     } else if (op == "end") {
