@@ -253,28 +253,61 @@ TEST(ConsoleHandOver, FilesThatCannotRunEndWithTheLoaderMessage) {
   }
 }
 
+// Runs the probe with no terminal at all: a new session, standard input from
+// /dev/null, standard output into `out_fd`. Returns the wait status.
+int run_without_terminal(const std::vector<std::string>& ops, int out_fd, const std::string& cwd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  std::vector<std::string> args = {e2e::probe()};
+  args.insert(args.end(), ops.begin(), ops.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ) == 0) {
+    ::waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return status;
+}
+
 // A reader that has gone away must not end the program.
 TEST(ConsoleEndings, ClosedPipeOnStandardOutputIsIgnored) {
   e2e::ScratchDir dir;
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[0]);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::vector<std::string> args = {e2e::probe(), "clear", "line=first", "line=second", "end"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  int status =
+      run_without_terminal({"clear", "line=first", "line=second", "end"}, fds[1], dir.str());
   ::close(fds[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  posix_spawn_file_actions_destroy(&actions);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// With no terminal anywhere, a chain of programs still writes its exact bytes.
+TEST(ConsoleHandOver, ChainWithoutAnyTerminalWritesExactBytes) {
+  e2e::ScratchDir dir;
+  dir.link_program("D5.EXE");
+  int out = ::open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(out, 0);
+  int status =
+      run_without_terminal({"clear", "tab=3", "text=", "line=menu", "run=D5"}, out, dir.str());
+  ::close(out);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.read("out.txt"),
+            "  menu\r\n"                                                // the probe
+            "\r\n"                                                      // the hand-over's line end
+                + std::string(25, ' ') + "MARTINIS and MANHATTANS\r\n"  // D5
+                + std::string(25, ' ') + std::string(23, '.') + "\r\n");
 }
 
 }  // namespace
@@ -420,6 +453,27 @@ TEST(ConsoleSignals, SuspendInAnOrphanedGroupCarriesOn) {
   ASSERT_EQ(s.wait_exit(), 0);
   EXPECT_EQ(s.rows(), expected_screen({{1, 1, "waiting"}, {2, 1, "done"}}));
   expect_terminal_put_back(s);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the name, the hand-over ends with a report, never with a crash.
+TEST(ConsoleHandOver, AnyNameEndsWithAReport) {
+  e2e::ScratchDir dir;
+  const std::string names[] = {
+      "",    std::string(300, 'A'), "\x01\x02", "\xe9\xff", "....", "////", "\\\\\\", "..", "C:",
+      "c:\\"};
+  for (const std::string& name : names) {
+    SessionOptions o = probe_run(dir, {"clear", "run=" + name});
+    o.stdin_null = true;
+    PtySession s(o);
+    ASSERT_EQ(s.wait_exit(), 0) << name;
+    EXPECT_NE(s.rows()[1].find(" in module PROBE    at address 0F5A:0042"), std::string::npos)
+        << name << "\n"
+        << s.screen().text();
+  }
 }
 
 }  // namespace
