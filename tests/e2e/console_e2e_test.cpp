@@ -413,7 +413,7 @@ TEST(ConsoleSignals, SuspendHandsTheTerminalBackAndResumeRedraws) {
   SessionOptions o;
   o.argv = {"/bin/sh", "-c",
             "set -m; \"$0\" clear line=waiting pid=p.txt wait end; echo \"status $?\"; "
-            "fg >/dev/null; echo \"after $?\"",
+            "read line; fg >/dev/null; echo \"after $?\"",
             e2e::probe()};
   o.cwd = dir.str();
   PtySession s(o);
@@ -425,7 +425,8 @@ TEST(ConsoleSignals, SuspendHandsTheTerminalBackAndResumeRedraws) {
   ASSERT_TRUE(s.wait_for_text("status 148"));  // stopped, and the shell has the terminal
   EXPECT_TRUE(testsupport::same_modes(s.modes(), s.initial_modes()));
   EXPECT_TRUE(s.cursor().visible);
-  // fg: the probe takes the terminal back and draws its screen whole.
+  s.send("\n");  // the shell's read, then fg: the probe takes the terminal back and redraws
+
   ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
     return v.rows() == expected_screen({{1, 1, "waiting"}});
   })) << s.screen().text();
