@@ -24,10 +24,7 @@ bool utf8_locale() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-void use_display() {
-  ConsoleState& s = state();
-  s.display_used = true;
-}
+void use_display() { state().display_used = true; }
 
 void flush_stdout_bytes() {
   std::string& bytes = state().out.stdout_bytes();
@@ -49,6 +46,7 @@ void update_size() {
 void take_over_terminal(std::string& frame) {
   ConsoleState& s = state();
   s.renderer.emplace(s.caps, utf8_locale());
+  signals::take_resized();  // the size is read now anyway
   update_size();
   if (s.keyboard_raw && !s.caps.smkx.empty()) {
     frame += s.caps.smkx;

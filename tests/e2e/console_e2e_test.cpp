@@ -224,6 +224,7 @@ TEST(ConsoleHandOver, NextProgramStartsInPlaceWithTheArguments) {
   EXPECT_EQ(dir.read("modes.txt"), dir.read("plain.txt"));
   EXPECT_EQ(s.rows(), expected_screen({{1, 1, "hello"}}));
   EXPECT_EQ(s.cursor().row, 3);  // the hand-over's line end
+  EXPECT_TRUE(s.cursor().visible);
 }
 
 TEST(ConsoleHandOver, ChainsIntoARealProgram) {
