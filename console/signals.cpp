@@ -30,6 +30,7 @@ void on_fatal(int sig) {
 // Hands the terminal back and stops. In an orphaned process group the kernel
 // drops the stop, so the terminal is taken back here whether or not a SIGCONT came.
 void on_stop(int) {
+  g_continued = 0;  // set again below, or by on_continue during the stop
   mode_stack::suspend_now();
   signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
