@@ -356,8 +356,8 @@ TEST(ConsoleScreen, ResizedTerminalIsRedrawnWhole) {
   expect_terminal_put_back(s);
 }
 
-TEST(ConsoleEndings, TerminationSignalsPutTheTerminalBackFirst) {
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+TEST(ConsoleEndings, FatalSignalsPutTheTerminalBackFirst) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) {
     e2e::ScratchDir dir;
     PtySession s(probe_run(dir, {"clear", "line=waiting", "wait"}));
     ASSERT_TRUE(s.wait_for_text("waiting"));
