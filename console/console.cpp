@@ -24,7 +24,9 @@ bool utf8_locale() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-void use_display() { state().display_used = true; }
+void use_display() {
+  state().display_used = true;
+}
 
 void flush_stdout_bytes() {
   std::string& bytes = state().out.stdout_bytes();
@@ -92,6 +94,10 @@ void present() {
     if (resized || continued) s.renderer->invalidate();
   }
   s.renderer->draw(s.screen, frame);
+  // Set before the frame goes out, so a signal that follows it finds it.
+  if (!s.foreign_output) {
+    mode_stack::set_exit_cursor(s.renderer->cursor_address(s.screen.row(), s.screen.col()));
+  }
   tty::write_all(s.display_fd, frame);
 }
 
@@ -105,6 +111,7 @@ void console_write(std::string_view bytes) {
     tty::write_all(s.display_fd, place);
     s.renderer->forget_cursor();
     s.foreign_output = true;
+    mode_stack::set_exit_cursor({});
   }
   tty::write_all(STDOUT_FILENO, bytes);
 }

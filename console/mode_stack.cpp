@@ -27,6 +27,8 @@ struct Step {
 
 Step g_steps[kSteps];
 volatile sig_atomic_t g_count = 0;
+char g_exit_cursor[kBytes];
+std::size_t g_exit_cursor_len = 0;
 
 void raw_write(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -93,6 +95,23 @@ void push_modes(int fd, const termios& found, const termios& changed) {
   push(step);
 }
 
+void set_exit_cursor(std::string_view move) {
+  SignalsBlocked blocked;
+  copy_into(g_exit_cursor, g_exit_cursor_len, move);
+}
+
+namespace {
+// The cursor goes to the display that the newest byte step writes to.
+void write_exit_cursor() {
+  for (int i = g_count - 1; i >= 0; --i) {
+    if (!g_steps[i].modes) {
+      raw_write(g_steps[i].fd, g_exit_cursor, g_exit_cursor_len);
+      return;
+    }
+  }
+}
+}  // namespace
+
 void take_undo_bytes(std::string& out) {
   SignalsBlocked blocked;
   int kept = 0;
@@ -114,6 +133,7 @@ void restore_modes() {
 }
 
 void undo_all_now() {
+  write_exit_cursor();
   while (g_count > 0) {
     g_count = g_count - 1;
     undo_step(g_steps[g_count]);
@@ -121,6 +141,7 @@ void undo_all_now() {
 }
 
 void suspend_now() {
+  write_exit_cursor();
   for (int i = g_count - 1; i >= 0; --i) undo_step(g_steps[i]);
 }
 

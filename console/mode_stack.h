@@ -14,6 +14,11 @@ void push_bytes(int fd, std::string_view undo, std::string_view redo);
 // Terminal modes changed on fd: `found` is how they were, `changed` how they are now.
 void push_modes(int fd, const termios& found, const termios& changed);
 
+// Where the terminal cursor goes when a signal ends or stops the program: the
+// bytes that move it to the console's cursor, kept up to date after each frame.
+// Empty when the cursor should stay where it is.
+void set_exit_cursor(std::string_view move);
+
 // Normal way out: appends the undo bytes of every step (newest first) to `out`
 // for the caller to write, then forgets them; restore_modes() follows the write.
 void take_undo_bytes(std::string& out);

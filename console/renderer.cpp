@@ -213,6 +213,11 @@ void Renderer::place_cursor(int row, int col, std::string& out) {
   move_to(view_, r, c, out, nullptr);
 }
 
+std::string Renderer::cursor_address(int row, int col) const {
+  return caps_.move(std::clamp(row, 1, vis_rows_) - 1,
+                    std::clamp(col, 1, std::min(kWidth, vis_cols_)) - 1);
+}
+
 void Renderer::hide_cursor(std::string& out) {
   if (cursor_visible_ == 0) return;
   out += caps_.civis;

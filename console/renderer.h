@@ -29,6 +29,8 @@ class Renderer {
   // Puts the terminal cursor on the model's cell (row, col), clipped to what is shown;
   // column kWidth + 1 stands on the last column.
   void place_cursor(int row, int col, std::string& out);
+  // The bytes that put the terminal cursor there from anywhere, changing nothing here.
+  std::string cursor_address(int row, int col) const;
   void hide_cursor(std::string& out);
   void show_cursor(CursorShape shape, std::string& out);
 

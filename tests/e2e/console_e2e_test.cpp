@@ -364,6 +364,8 @@ TEST(ConsoleEndings, FatalSignalsPutTheTerminalBackFirst) {
     s.signal(sig);
     ASSERT_EQ(s.wait_exit(), 128 + sig);
     expect_terminal_put_back(s);
+    EXPECT_EQ(s.cursor().row, 2);  // at the console's cursor, below the text
+    EXPECT_EQ(s.cursor().col, 1);
   }
 }
 
