@@ -42,7 +42,7 @@ void raw_write(int fd, const char* p, std::size_t n) {
 
 void copy_into(char* dest, std::size_t& len, std::string_view s) {
   len = std::min(s.size(), kBytes);
-  std::memcpy(dest, s.data(), len);
+  if (len > 0) std::memcpy(dest, s.data(), len);
 }
 
 void undo_step(const Step& s) {
