@@ -311,10 +311,6 @@ TEST(ConsoleHandOver, ChainWithoutAnyTerminalWritesExactBytes) {
                 + std::string(25, ' ') + std::string(23, '.') + "\r\n");
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<std::string> filled_ops() {
   std::vector<std::string> ops = {"clear"};
   for (int i = 1; i <= 24; ++i) {
@@ -369,10 +365,6 @@ TEST(ConsoleEndings, FatalSignalsPutTheTerminalBackFirst) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Any terminal type draws the same screen: from its terminfo entry, or with ANSI
 // sequences when the type is unknown.
 class ConsoleTerminals : public ::testing::TestWithParam<const char*> {};
@@ -404,10 +396,6 @@ TEST_P(ConsoleTerminals, SameScreenOnEveryTerminalType) {
 INSTANTIATE_TEST_SUITE_P(Types, ConsoleTerminals,
                          ::testing::Values("xterm-256color", "xterm", "linux", "vt100", "vt220",
                                            "screen", "dumb", "no-such-terminal", ""));
-
-}  // namespace
-
-namespace {
 
 // Under a job-control shell: Ctrl+Z from outside hands the terminal back to the
 // shell, and fg takes it over again with the screen drawn whole.
@@ -458,10 +446,6 @@ TEST(ConsoleSignals, SuspendInAnOrphanedGroupCarriesOn) {
   EXPECT_EQ(s.rows(), expected_screen({{1, 1, "waiting"}, {2, 1, "done"}}));
   expect_terminal_put_back(s);
 }
-
-}  // namespace
-
-namespace {
 
 // Whatever the name, the hand-over ends with a report, never with a crash.
 TEST(ConsoleHandOver, AnyNameEndsWithAReport) {
