@@ -1,13 +1,22 @@
 // Shared pieces of the end-to-end tests: scratch folders and the built programs.
 #pragma once
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/pty_session.h"
 
 namespace e2e {
 
@@ -57,5 +66,60 @@ class ScratchDir {
  private:
   fs::path path_;
 };
+
+inline constexpr char kHitAnyKey[] = "Hit any key to return to system";
+
+inline testsupport::SessionOptions probe_run(const ScratchDir& dir, std::vector<std::string> ops) {
+  testsupport::SessionOptions o;
+  o.argv = {probe()};
+  o.argv.insert(o.argv.end(), ops.begin(), ops.end());
+  o.cwd = dir.str();
+  return o;
+}
+
+// The exit pause drops keys typed before it starts waiting, so a key is pressed
+// again until the program has ended.
+inline std::optional<int> press_until_exit(testsupport::PtySession& s, std::string_view key) {
+  for (int tries = 0; tries < 50; ++tries) {
+    s.send(key);
+    if (auto code = s.wait_exit(200)) return code;
+  }
+  return std::nullopt;
+}
+
+inline void expect_terminal_put_back(const testsupport::PtySession& s) {
+  EXPECT_TRUE(testsupport::same_modes(s.modes(), s.initial_modes()))
+      << "now:    " << testsupport::describe_modes(s.modes()) << "\n"
+      << "before: " << testsupport::describe_modes(s.initial_modes());
+  EXPECT_TRUE(s.cursor().visible);
+  EXPECT_FALSE(s.screen().altscreen());
+}
+
+// Runs the probe with no terminal at all: a new session, standard input from
+// /dev/null, standard output into `out_fd`. Returns the wait status.
+inline int run_without_terminal(const std::vector<std::string>& ops, int out_fd,
+                                const std::string& cwd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  std::vector<std::string> args = {probe()};
+  args.insert(args.end(), ops.begin(), ops.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ) == 0) {
+    ::waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return status;
+}
 
 }  // namespace e2e

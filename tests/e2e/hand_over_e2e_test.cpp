@@ -1,0 +1,105 @@
+// The hand-over from one program to the next, and its failures.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/pty_session.h"
+
+namespace {
+
+using e2e::expect_terminal_put_back;
+using e2e::probe_run;
+using testsupport::expected_screen;
+using testsupport::PtySession;
+using testsupport::SessionOptions;
+
+TEST(ConsoleHandOver, NextProgramStartsInPlaceWithTheArguments) {
+  e2e::ScratchDir dir;
+  dir.write("NEXT.EXE",
+            "#!/bin/sh\n"
+            "for a in \"$0\" \"$@\"; do printf '[%s]' \"$a\"; done > args.txt\n"
+            "stty -g > modes.txt\n",
+            true);
+  PtySession s(probe_run(dir, {"clear", "line=hello", "run=next", "two words", ""}));
+  ASSERT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(dir.read("args.txt"),
+            "[" + dir.file("NEXT.EXE") + "][clear][line=hello][run=next][two words][]");
+  // The terminal was put back before the next program started.
+  SessionOptions plain;
+  plain.argv = {"/bin/sh", "-c", "stty -g > plain.txt"};
+  plain.cwd = dir.str();
+  PtySession baseline(plain);
+  ASSERT_EQ(baseline.wait_exit(), 0);
+  EXPECT_EQ(dir.read("modes.txt"), dir.read("plain.txt"));
+  EXPECT_EQ(s.rows(), expected_screen({{1, 1, "hello"}}));
+  EXPECT_EQ(s.cursor().row, 3);  // the hand-over's line end
+  EXPECT_TRUE(s.cursor().visible);
+}
+
+TEST(ConsoleHandOver, ChainsIntoARealProgram) {
+  e2e::ScratchDir dir;
+  dir.link_program("D5.EXE");
+  PtySession s(probe_run(dir, {"clear", "line=menu", "run=D5"}));
+  ASSERT_EQ(s.wait_exit(), 0);
+  std::vector<std::string> rows = s.rows();
+  EXPECT_EQ(rows[0], std::string(25, ' ') + "MARTINIS and MANHATTANS" + std::string(32, ' '));
+  EXPECT_EQ(rows[1], std::string(25, ' ') + std::string(23, '.') + std::string(32, ' '));
+  expect_terminal_put_back(s);
+}
+
+TEST(ConsoleHandOver, FilesThatCannotRunEndWithTheLoaderMessage) {
+  e2e::ScratchDir dir;
+  dir.write("NOEXEC.EXE", std::string(100, 'M'), false);      // no execute permission
+  dir.write("TEXT.EXE", std::string(100, 'x') + "\n", true);  // no interpreter line
+  for (const char* name : {"NOEXEC", "TEXT"}) {
+    SessionOptions o = probe_run(dir, {"clear", "line=x", std::string("run=") + name});
+    PtySession s(o);
+    ASSERT_EQ(s.wait_exit(), 255) << name;
+    EXPECT_EQ(s.rows(),
+              expected_screen(
+                  {{1, 1, "x"}, {4, 1, "run-time error R6006"}, {5, 1, "- bad format on exec"}}))
+        << name;
+    expect_terminal_put_back(s);
+  }
+}
+
+// With no terminal anywhere, a chain of programs still writes its exact bytes.
+TEST(ConsoleHandOver, ChainWithoutAnyTerminalWritesExactBytes) {
+  e2e::ScratchDir dir;
+  dir.link_program("D5.EXE");
+  int out = ::open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(out, 0);
+  int status =
+      e2e::run_without_terminal({"clear", "tab=3", "text=", "line=menu", "run=D5"}, out, dir.str());
+  ::close(out);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.read("out.txt"),
+            "  menu\r\n"                                                // the probe
+            "\r\n"                                                      // the hand-over's line end
+                + std::string(25, ' ') + "MARTINIS and MANHATTANS\r\n"  // D5
+                + std::string(25, ' ') + std::string(23, '.') + "\r\n");
+}
+
+// Whatever the name, the hand-over ends with a report, never with a crash.
+TEST(ConsoleHandOver, AnyNameEndsWithAReport) {
+  e2e::ScratchDir dir;
+  const std::string names[] = {
+      "",    std::string(300, 'A'), "\x01\x02", "\xe9\xff", "....", "////", "\\\\\\", "..", "C:",
+      "c:\\"};
+  for (const std::string& name : names) {
+    SessionOptions o = probe_run(dir, {"clear", "run=" + name});
+    o.stdin_null = true;
+    PtySession s(o);
+    ASSERT_EQ(s.wait_exit(), 0) << name;
+    EXPECT_NE(s.rows()[1].find(" in module PROBE    at address 0F5A:0042"), std::string::npos)
+        << name << "\n"
+        << s.screen().text();
+  }
+}
+
+}  // namespace

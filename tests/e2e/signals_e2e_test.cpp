@@ -1,0 +1,82 @@
+// Signals from outside: the terminal is put back, handed over and taken again.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/pty_session.h"
+
+namespace {
+
+using e2e::expect_terminal_put_back;
+using e2e::probe_run;
+using testsupport::expected_screen;
+using testsupport::PtySession;
+using testsupport::SessionOptions;
+
+TEST(ConsoleSignals, FatalSignalsPutTheTerminalBackFirst) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) {
+    e2e::ScratchDir dir;
+    PtySession s(probe_run(dir, {"clear", "line=waiting", "wait"}));
+    ASSERT_TRUE(s.wait_for_text("waiting"));
+    s.signal(sig);
+    ASSERT_EQ(s.wait_exit(), 128 + sig);
+    expect_terminal_put_back(s);
+    EXPECT_EQ(s.cursor().row, 2);  // at the console's cursor, below the text
+    EXPECT_EQ(s.cursor().col, 1);
+  }
+}
+
+// Under a job-control shell: Ctrl+Z from outside hands the terminal back to the
+// shell, and fg takes it over again with the screen drawn whole.
+TEST(ConsoleSignals, SuspendHandsTheTerminalBackAndResumeRedraws) {
+  e2e::ScratchDir dir;
+  SessionOptions o;
+  o.argv = {"/bin/sh", "-c",
+            "set -m; \"$0\" clear line=waiting pid=p.txt wait end; echo \"status $?\"; "
+            "read line; fg >/dev/null; echo \"after $?\"",
+            e2e::probe()};
+  o.cwd = dir.str();
+  PtySession s(o);
+  ASSERT_TRUE(s.wait_for_text("waiting"));
+  ASSERT_TRUE(
+      s.wait_for([&](const testsupport::VtermScreen&) { return !dir.read("p.txt").empty(); }));
+  pid_t probe_pid = std::stoi(dir.read("p.txt"));
+  ::kill(probe_pid, SIGTSTP);
+  ASSERT_TRUE(s.wait_for_text("status 148"));  // stopped, and the shell has the terminal
+  EXPECT_TRUE(testsupport::same_modes(s.modes(), s.initial_modes()));
+  EXPECT_TRUE(s.cursor().visible);
+  s.send("\n");  // the shell's read, then fg: the probe takes the terminal back and redraws
+
+  ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
+    return v.rows() == expected_screen({{1, 1, "waiting"}});
+  })) << s.screen().text();
+  EXPECT_FALSE(testsupport::same_modes(s.modes(), s.initial_modes()));
+  s.send("x");
+  ASSERT_TRUE(s.wait_for_text("after 0"));
+  ASSERT_EQ(s.wait_exit(), 0);
+  expect_terminal_put_back(s);
+}
+
+// Without a job-control shell the stop never happens; the program carries on.
+TEST(ConsoleSignals, SuspendInAnOrphanedGroupCarriesOn) {
+  e2e::ScratchDir dir;
+  PtySession s(probe_run(dir, {"clear", "line=waiting", "wait", "line=done", "end"}));
+  ASSERT_TRUE(s.wait_for_text("waiting"));
+  s.signal(SIGTSTP);
+  // The terminal was handed back and taken again: the cursor was shown, then hidden.
+  ASSERT_TRUE(s.wait_for([&](const testsupport::VtermScreen&) {
+    const std::string& out = s.output();
+    std::size_t shown = out.find("\x1b[?25h");
+    return shown != std::string::npos && out.find("\x1b[?25l", shown) != std::string::npos;
+  }));
+  EXPECT_FALSE(testsupport::same_modes(s.modes(), s.initial_modes()));
+  s.send("x");
+  ASSERT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(s.rows(), expected_screen({{1, 1, "waiting"}, {2, 1, "done"}}));
+  expect_terminal_put_back(s);
+}
+
+}  // namespace
