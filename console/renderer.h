@@ -34,9 +34,6 @@ class Renderer {
   void hide_cursor(std::string& out);
   void show_cursor(CursorShape shape, std::string& out);
 
-  int visible_rows() const { return vis_rows_; }
-  int visible_cols() const { return vis_cols_; }
-
  private:
   // What the terminal shows and where its cursor stands, so that candidate
   // frames can be built side by side and the cheapest kept.

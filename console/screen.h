@@ -41,7 +41,6 @@ class Screen {
 
   bool label_row() const { return label_row_; }
   void set_label_row(bool on);
-  void blank_row(int row);
 
   // Counters that let a renderer replay what happened since it last looked.
   std::uint32_t scroll_count() const { return scroll_count_; }
@@ -50,6 +49,7 @@ class Screen {
  private:
   static int index(int row, int col) { return (row - 1) * kWidth + (col - 1); }
   void scroll_text_area();
+  void blank_row(int row);
   void draw_label_row();
 
   std::array<Cell, kWidth * kRows> cells_{};

@@ -59,9 +59,6 @@ std::string TermCaps::right(int n) const {
 std::string TermCaps::column(int col0) const {
   return expand(hpa, col0);
 }
-std::string TermCaps::erase_count(int n) const {
-  return expand(ech, n);
-}
 
 TermCaps vt100_caps() {
   return TermCaps{
@@ -83,7 +80,6 @@ TermCaps vt100_caps() {
       .indn = {},
       .cuf = "\x1b[%p1%dC",  // cursor forward
       .hpa = {},
-      .ech = {},
   };
 }
 
@@ -104,7 +100,6 @@ TermCaps load_term_caps(const char* term, int fd) {
   caps.indn = string_cap("indn");
   caps.cuf = string_cap("cuf");
   caps.hpa = string_cap("hpa");
-  caps.ech = string_cap("ech");
   caps.auto_margins = tigetflag("am") > 0;
   caps.pending_wrap = tigetflag("xenl") > 0;
   // The cursor style extension (Ss/Se) is optional; without it the shape stays.

@@ -27,14 +27,12 @@ struct TermCaps {
   std::string indn;  // indn: scroll the region up n lines
   std::string cuf;   // cuf: cursor right n columns
   std::string hpa;   // hpa: cursor to column (0-based)
-  std::string ech;   // ech: erase n characters from the cursor
 
   std::string move(int row0, int col0) const;
   std::string scroll_region(int top0, int bottom0) const;
-  std::string scroll_up(int n) const;    // empty without indn
-  std::string right(int n) const;        // empty without cuf
-  std::string column(int col0) const;    // empty without hpa
-  std::string erase_count(int n) const;  // empty without ech
+  std::string scroll_up(int n) const;  // empty without indn
+  std::string right(int n) const;      // empty without cuf
+  std::string column(int col0) const;  // empty without hpa
 };
 
 // The ANSI/VT100 set, used when the terminal description cannot be found.
