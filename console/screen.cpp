@@ -19,6 +19,10 @@ void Screen::put_char(std::uint8_t c) {
     end_line();
     return;
   }
+  put_glyph(c);
+}
+
+void Screen::put_glyph(std::uint8_t c) {
   if (col_ > kWidth) end_line();
   cells_[index(row_, col_)] = Cell{c, kNormalAttr};
   ++col_;

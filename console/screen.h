@@ -33,6 +33,8 @@ class Screen {
   // One character at the cursor: 10 and 13 end the line; anything else is
   // stored as a glyph, continuing on the next row past the right edge.
   void put_char(std::uint8_t c);
+  // One character shown as its glyph whatever its code, continuing like put_char.
+  void put_glyph(std::uint8_t c);
   // A run of glyphs that fits on the current row, stored in one pass.
   void put_run(std::string_view s);
   void end_line();
