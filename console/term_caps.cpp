@@ -80,6 +80,7 @@ TermCaps vt100_caps() {
       .indn = {},
       .cuf = "\x1b[%p1%dC",  // cursor forward
       .hpa = {},
+      .keys = {},
   };
 }
 
@@ -87,6 +88,7 @@ TermCaps load_term_caps(const char* term, int fd) {
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return vt100_caps();
   TermCaps caps;
+  caps.keys = terminfo_key_strings();
   caps.clear = without_padding(string_cap("clear").c_str());
   caps.el = without_padding(string_cap("el").c_str());
   caps.civis = without_padding(string_cap("civis").c_str());

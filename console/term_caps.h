@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "console/key_strings.h"
 
 namespace console {
 
@@ -27,6 +30,8 @@ struct TermCaps {
   std::string indn;  // indn: scroll the region up n lines
   std::string cuf;   // cuf: cursor right n columns
   std::string hpa;   // hpa: cursor to column (0-based)
+
+  std::vector<KeyString> keys;  // the terminal's key strings
 
   std::string move(int row0, int col0) const;
   std::string scroll_region(int top0, int bottom0) const;

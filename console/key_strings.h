@@ -1,0 +1,23 @@
+// The key strings of the terminal description, and the PC keys they stand for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/key_event.h"
+
+namespace console {
+
+// The bytes one key sends on this terminal, and the key word it stands for.
+struct KeyString {
+  std::string bytes;
+  KeyWord key;
+};
+
+// The key strings of the terminal description that setupterm has loaded, each mapped to the
+// PC key word it stands for. Strings that are empty or absent are left out, and so are the
+// VT220 keys F13 and up (ESC [ n ~ with no modifier): the terminals that describe them so
+// send them for Shift+F3 to Shift+F10, as the decoder's own table says.
+std::vector<KeyString> terminfo_key_strings();
+
+}  // namespace console
