@@ -168,11 +168,11 @@ void Renderer::draw_rows(View& v, const Screen& screen, std::string& out) const 
 }
 
 void Renderer::draw(const Screen& screen, std::string& out) {
-  hide_cursor(out);
+  std::string frame;
   if (!valid_) {
-    out += caps_.sgr0;
-    clear_view(view_, out);
-    draw_rows(view_, screen, out);
+    frame += caps_.sgr0;
+    clear_view(view_, frame);
+    draw_rows(view_, screen, frame);
     valid_ = true;
   } else {
     // Build the frame each way that can make sense and keep the cheapest.
@@ -200,8 +200,13 @@ void Renderer::draw(const Screen& screen, std::string& out) {
       std::string s;
       if (replay_scrolls(v, screen.scroll_count() - seen_scrolls_, s)) consider(v, std::move(s));
     }
-    out += best;
+    frame = std::move(best);
     view_ = best_view;
+  }
+  // A frame that changes nothing leaves the cursor mark alone.
+  if (!frame.empty()) {
+    hide_cursor(out);
+    out += frame;
   }
   seen_scrolls_ = screen.scroll_count();
   seen_clears_ = screen.clear_count();

@@ -24,7 +24,8 @@ class Renderer {
   // Bytes not made here moved the terminal cursor.
   void forget_cursor() { view_.row = -1; }
 
-  // Appends what makes the terminal show `screen`. The cursor is hidden first.
+  // Appends what makes the terminal show `screen`. The cursor is hidden first when
+  // anything is to be written.
   void draw(const Screen& screen, std::string& out);
   // Puts the terminal cursor on the model's cell (row, col), clipped to what is shown;
   // column kWidth + 1 stands on the last column.
