@@ -24,10 +24,6 @@ bool utf8_locale() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
-void use_display() {
-  state().display_used = true;
-}
-
 void flush_stdout_bytes() {
   std::string& bytes = state().out.stdout_bytes();
   if (bytes.empty()) return;
@@ -47,7 +43,7 @@ void update_size() {
 // strings, and the cursor stays hidden until someone waits for a key.
 void take_over_terminal(std::string& frame) {
   ConsoleState& s = state();
-  s.renderer.emplace(s.caps, utf8_locale());
+  s.renderer.emplace(s.caps, s.utf8);
   signals::take_resized();  // the size is read now anyway
   update_size();
   if (s.keyboard_raw && !s.caps.smkx.empty()) {
@@ -56,7 +52,22 @@ void take_over_terminal(std::string& frame) {
   }
   mode_stack::push_bytes(s.display_fd, s.caps.cnorm, s.caps.civis);
 }
+// The line editor's cursor mark on the cursor, underline or block where the
+// terminal takes a cursor style; the terminal's own style comes back at the end.
+void show_mark(std::string& frame) {
+  ConsoleState& s = state();
+  if (s.mark_shape != CursorShape::kNormal && !s.shape_pushed && !s.caps.cursor_reset.empty()) {
+    mode_stack::push_bytes(s.display_fd, s.caps.cursor_reset, {});
+    s.shape_pushed = true;
+  }
+  s.renderer->place_cursor(s.screen.row(), s.screen.col(), frame);
+  s.renderer->show_cursor(s.mark_shape, frame);
+}
 }  // namespace
+
+void use_display() {
+  state().display_used = true;
+}
 
 void start_up(const ProgramInfo& program, int argc, char** argv) {
   ConsoleState& s = state();
@@ -66,9 +77,11 @@ void start_up(const ProgramInfo& program, int argc, char** argv) {
   s.stdin_console = ::isatty(STDIN_FILENO) == 1;
   s.stdout_console = ::isatty(STDOUT_FILENO) == 1;
   s.out.set_to_stdout(!s.stdout_console);
+  s.utf8 = utf8_locale();
   signals::install();
   s.display_fd = tty::open_display(s.stdout_console, s.display_opened);
   if (s.display_fd >= 0) s.caps = load_term_caps(nullptr, s.display_fd);
+  if (s.stdin_console) s.keys.emplace(s.caps.keys, s.utf8);
   if (s.stdin_console) {
     termios found{};
     if (::tcgetattr(STDIN_FILENO, &found) == 0) {
@@ -94,6 +107,14 @@ void present() {
     if (resized || continued) s.renderer->invalidate();
   }
   s.renderer->draw(s.screen, frame);
+  // After bytes went around the renderer the cursor follows them; leave it there.
+  if (!s.foreign_output) {
+    if (s.mark_shown) {
+      show_mark(frame);
+    } else {
+      s.renderer->hide_cursor(frame);
+    }
+  }
   // Set before the frame goes out, so a signal that follows it finds it.
   if (!s.foreign_output) {
     mode_stack::set_exit_cursor(s.renderer->cursor_address(s.screen.row(), s.screen.col()));

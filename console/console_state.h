@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_decoder.h"
 #include "console/renderer.h"
 #include "console/screen.h"
 #include "console/term_caps.h"
@@ -28,14 +29,23 @@ struct ConsoleState {
   bool keyboard_raw = false;
   bool display_used = false;    // a screen operation has happened
   bool foreign_output = false;  // bytes reached the display around the renderer
+  bool utf8 = false;            // the locale's characters are UTF-8
   TermCaps caps;
   std::optional<Renderer> renderer;
+
+  std::optional<KeyDecoder> keys;  // decodes the terminal's bytes when standard input is one
+  bool mark_shown = false;         // the line editor's cursor mark is up while waiting
+  CursorShape mark_shape = CursorShape::kUnderline;
+  bool shape_pushed = false;  // the undo step for a changed cursor shape is on the stack
 };
 
 ConsoleState& state();
 
-// Brings the display up to date and flushes output meant for standard output.
+// Brings the display up to date and flushes output meant for standard output;
+// with the cursor mark up, the terminal cursor is left on it in its shape.
 void present();
+// Screen operations draw on the display from here on.
+void use_display();
 // Writes bytes to standard output the way the operating system's console output
 // would: after the display is up to date, with the terminal cursor at the console's.
 void console_write(std::string_view bytes);

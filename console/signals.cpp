@@ -127,4 +127,12 @@ bool take_interrupt() {
   return r;
 }
 
+bool redraw_pending() {
+  return g_resized != 0 || g_continued != 0;
+}
+
+bool interrupt_pending() {
+  return g_interrupt != 0;
+}
+
 }  // namespace console::signals

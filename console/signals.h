@@ -13,4 +13,8 @@ bool take_resized();    // SIGWINCH
 bool take_continued();  // SIGCONT, after a stop
 bool take_interrupt();  // SIGINT, standing for Ctrl+Break
 
+// Whether a signal is waiting to be taken, without taking it.
+bool redraw_pending();     // SIGWINCH or SIGCONT
+bool interrupt_pending();  // SIGINT
+
 }  // namespace console::signals

@@ -96,13 +96,13 @@ inline void expect_terminal_put_back(const testsupport::PtySession& s) {
 }
 
 // Runs the probe with no terminal at all: a new session, standard input from
-// /dev/null, standard output into `out_fd`. Returns the wait status.
+// `in_path`, standard output into `out_fd`. Returns the wait status.
 inline int run_without_terminal(const std::vector<std::string>& ops, int out_fd,
-                                const std::string& cwd) {
+                                const std::string& cwd, const std::string& in_path = "/dev/null") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);

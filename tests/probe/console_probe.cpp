@@ -1,8 +1,10 @@
 // A test program that runs the console operations named on its command line, in
 // order: clear, text=S, line=S, tab=N, num=X, run=NAME, error=CODE, break, end,
-// pid=FILE (write the process id there), and wait (show the screen, then wait for one byte of
-// input, redrawing when the terminal asks for it). The command line is passed on by run=NAME as it
-// stands.
+// pid=FILE (write the process id there), wait (show the screen, then wait for one byte of
+// input, redrawing when the terminal asks for it), input=PROMPT and number=PROMPT (line input,
+// then the result printed as a line in brackets), value=TEXT (text_value, printed the same way),
+// poll (poll_key, its codes printed as "<c,c>"), and waitkey (wait_for_key). The command line
+// is passed on by run=NAME as it stands.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 
 #include "console/console.h"
 #include "console/console_state.h"
+#include "console/number_text.h"
 
 namespace {
 constexpr console::ProgramInfo kProgram{"PROBE   ", 0x0F5A};
@@ -76,6 +79,23 @@ int main(int argc, char** argv) {
       }
     } else if (op == "wait") {
       wait_for_input();
+    } else if (op == "input") {
+      print_line("[" + input_text(value, kCallOffset) + "]");
+    } else if (op == "number") {
+      print_line("[" + number_text(input_number(value, kCallOffset)) + "]");
+    } else if (op == "value") {
+      char digits[40];
+      std::snprintf(digits, sizeof digits, "%.17g", text_value(value, kCallOffset));
+      print_line(std::string("[") + digits + "]");
+    } else if (op == "poll") {
+      std::string codes;
+      for (char ch : poll_key()) {
+        codes += codes.empty() ? "" : ",";
+        codes += std::to_string(static_cast<unsigned char>(ch));
+      }
+      print_line("<" + codes + ">");
+    } else if (op == "waitkey") {
+      wait_for_key();
     } else if (op == "end") {
       end_program();
     }
