@@ -154,31 +154,32 @@ TEST(WaitForKey, BreakDoesNotEndTheWait) {
   EXPECT_EQ(s.rows(), expected_screen({{1, 1, "card"}, {2, 1, "after"}}));
 }
 
-// Standard input from a file: bytes act as keys, CR accepts, LF does nothing.
+// Standard input from a file, the screen on the terminal: bytes act as keys, CR
+// accepts, LF does nothing; the input ending inside a line is reported with no pause.
 TEST(RedirectedInput, BytesActAsKeys) {
-  e2e::ScratchDir dir;
-  dir.write("in.txt", "5,6\r\n7\r\n");
-  SessionOptions o = probe_run(dir, {"clear", "input=Go", "end"});
-  o.stdin_file = dir.file("in.txt");
-  PtySession s(o);
-  ASSERT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(s.rows(),
-            expected_screen(
-                {{1, 1, "Go? 5,6"}, {3, 1, "Redo from start"}, {4, 1, "Go? 7"}, {5, 1, "[7]"}}));
-}
-
-// The input ends inside a line: the report, no pause, exit code 0.
-TEST(RedirectedInput, EndInsideALineIsReported) {
-  e2e::ScratchDir dir;
-  dir.write("in.txt", "12");
-  SessionOptions o = probe_run(dir, {"clear", "input=Go", "end"});
-  o.stdin_file = dir.file("in.txt");
-  PtySession s(o);
-  ASSERT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(s.rows(),
-            expected_screen(
-                {{1, 1, "Go? 12"}, {2, 1, std::string("Input past end of file") + kReportPlace}}));
-  expect_terminal_put_back(s);
+  struct Case {
+    const char* name;
+    std::string in;
+    std::vector<testsupport::Placement> screen;
+  };
+  const Case cases[] = {
+      {"refused, then accepted",
+       "5,6\r\n7\r\n",
+       {{1, 1, "Go? 5,6"}, {3, 1, "Redo from start"}, {4, 1, "Go? 7"}, {5, 1, "[7]"}}},
+      {"the end inside a line",
+       "12",
+       {{1, 1, "Go? 12"}, {2, 1, std::string("Input past end of file") + kReportPlace}}},
+  };
+  for (const Case& c : cases) {
+    e2e::ScratchDir dir;
+    dir.write("in.txt", c.in);
+    SessionOptions o = probe_run(dir, {"clear", "input=Go", "end"});
+    o.stdin_file = dir.file("in.txt");
+    PtySession s(o);
+    ASSERT_EQ(s.wait_exit(), 0) << c.name;
+    EXPECT_EQ(s.rows(), expected_screen(c.screen)) << c.name;
+    expect_terminal_put_back(s);
+  }
 }
 
 // Standard output to a file: the prompt and the accepted text go there; the
