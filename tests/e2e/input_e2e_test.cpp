@@ -86,6 +86,64 @@ TEST(LineInput, KeyLabelRowComesAndGoes) {
   EXPECT_EQ(s.rows(), expected_screen({{1, 1, "Go? 1"}, {2, 1, "[1]"}}));
 }
 
+// A line of 255 characters is the longest: one more rings the bell and is not taken.
+TEST(LineInput, TheLongestLineAndTheBell) {
+  e2e::ScratchDir dir;
+  PtySession s(probe_run(dir, {"clear", "input=Go", "end"}));
+  ASSERT_TRUE(s.wait_for_text("Go? "));
+  s.send(std::string(255, 'x'));
+  ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
+    return v.cursor().row == 4 && v.cursor().col == 20;
+  }));
+  EXPECT_EQ(s.output().find('\a'), std::string::npos);
+  s.send("y");
+  ASSERT_TRUE(s.wait_for(
+      [&](const testsupport::VtermScreen&) { return s.output().find('\a') != std::string::npos; }));
+  s.send("\r");
+  ASSERT_EQ(s.wait_exit(), 0);
+  // The entry fills row 1 from column 5, rows 2 and 3, and row 4 to column 19; the
+  // bracketed result (257 characters) starts on a fresh row and wraps the same way.
+  const std::string x80(80, 'x');
+  EXPECT_EQ(s.rows(), expected_screen({{1, 1, "Go? " + std::string(76, 'x')},
+                                       {2, 1, x80},
+                                       {3, 1, x80},
+                                       {4, 1, std::string(19, 'x')},
+                                       {5, 1, "[" + std::string(79, 'x')},
+                                       {6, 1, x80},
+                                       {7, 1, x80},
+                                       {8, 1, std::string(16, 'x') + "]"}}));
+  EXPECT_EQ(s.cursor().row, 9);
+}
+
+// A resize or a stop from outside while a line is edited: the screen comes back whole
+// and the cursor mark where it was.
+TEST(LineInput, ResizeAndStopWhileEditing) {
+  e2e::ScratchDir dir;
+  PtySession s(probe_run(dir, {"clear", "input=Go", "end"}));
+  ASSERT_TRUE(s.wait_for_text("Go? "));
+  s.send("abc\x1b[D");
+  auto mark_on_c = [](const testsupport::VtermScreen& v) {
+    return v.rows()[0].starts_with("Go? abc") && v.cursor().visible && v.cursor().row == 1 &&
+           v.cursor().col == 7 && v.cursor().shape == 2;
+  };
+  ASSERT_TRUE(s.wait_for(mark_on_c));
+  // Narrower than the text: only a whole redraw brings "abc" and the mark back.
+  s.resize(10, 5);
+  s.resize(25, 80);
+  ASSERT_TRUE(s.wait_for(mark_on_c)) << s.screen().text();
+  // No job control here: the program hands the terminal over and takes it back at once,
+  // then draws the screen whole again.
+  const std::size_t before = s.output_size();
+  s.signal(SIGTSTP);
+  ASSERT_TRUE(s.wait_for([&](const testsupport::VtermScreen& v) {
+    return s.output().find("Go? abc", before) != std::string::npos && mark_on_c(v);
+  }));
+  s.send("d\r");
+  ASSERT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(s.rows(), expected_screen({{1, 1, "Go? abd"}, {2, 1, "[abd]"}}));
+  expect_terminal_put_back(s);
+}
+
 // Ctrl+C, or Ctrl+Break (a SIGINT here), stops the program: "*Break*" where the
 // cursor mark stood, the exit pause on the next row, exit code 0.
 TEST(LineInput, BreakStopsTheProgram) {
@@ -225,6 +283,11 @@ TEST(RedirectedInput, WithoutAnyTerminal) {
        "12",
        std::string("Go? \r\nInput past end of file") + kReportPlace + "\r\n"},
       {"ctrl-c", {"input=Go", "end"}, "5\x03", "Go? *Break*"},
+      {"the bell goes where the output goes",
+       {"input=Go", "end"},
+       "a\x07"
+       "b\r",
+       "Go? \aab\r\n[ab]\r\n"},
   };
   for (const Case& c : cases) {
     e2e::ScratchDir dir;
