@@ -8,6 +8,7 @@
 #include "console/line_editor.h"
 #include "console/line_items.h"
 #include "console/number_rules.h"
+#include "console/signals.h"
 #include "console/tty.h"
 
 namespace console {
@@ -122,8 +123,11 @@ double text_value(std::string_view text, std::uint16_t call_offset) {
 std::string poll_key() {
   ConsoleState& s = state();
   if (!s.stdin_console) {
-    present();  // a redirected input may make the read wait
     int b = keyboard::read_input_byte();
+    while (b == keyboard::kInterrupted) {
+      signals::take_interrupt();  // Ctrl+Break is no key here
+      b = keyboard::read_input_byte();
+    }
     if (b < 0) end_program();
     return std::string(1, static_cast<char>(b));
   }

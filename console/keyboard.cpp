@@ -71,8 +71,11 @@ Taken key_taken(KeyWord w) {
 // A redirected input: each byte is a key with that code; a line feed and a zero
 // byte are no key.
 Taken take_input_byte() {
-  if (signals::take_interrupt()) return Taken{Take::kKey, {KeyKind::kBreak, 0}};
   int b = read_input_byte();
+  if (b == kInterrupted) {
+    signals::take_interrupt();
+    return Taken{Take::kKey, {KeyKind::kBreak, 0}};
+  }
   if (b < 0) return Taken{Take::kEnd, {}};
   if (b == '\n' || b == 0) return Taken{Take::kKey, {}};
   return Taken{Take::kKey, {KeyKind::kCharacter, static_cast<std::uint8_t>(b)}};
@@ -80,15 +83,18 @@ Taken take_input_byte() {
 }  // namespace
 
 int read_input_byte() {
-  return read_byte();
+  for (;;) {
+    if (signals::interrupt_pending()) return kInterrupted;
+    if (readable_now()) return read_byte();
+    // A pipe with nothing in it yet: the display is brought up to date first.
+    present();
+    if (wait_input(kForever)) return read_byte();
+  }
 }
 
 Taken take_key(bool wait) {
   ConsoleState& s = state();
-  if (!s.keys) {
-    if (wait) present();
-    return take_input_byte();
-  }
+  if (!s.keys) return take_input_byte();
   KeyDecoder& keys = *s.keys;
   KeyDecoder::Result r = keys.decode();
   for (;;) {

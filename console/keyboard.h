@@ -19,7 +19,7 @@ struct Taken {
 
 // The next key. With `wait` the display is brought up to date and the call blocks
 // until a key comes; without it, kNoKey when no key is waiting. Ctrl+Break comes
-// as KeyKind::kBreak.
+// as KeyKind::kBreak. A redirected input always gives its next byte (or its end).
 Taken take_key(bool wait);
 
 // Whether another key is already waiting (the line editor gathers typed
@@ -29,7 +29,9 @@ bool key_waiting();
 // Typed-ahead keys are thrown away.
 void discard_typed_ahead();
 
-// One byte of a redirected standard input, or -1 at its end.
+// One byte of a redirected standard input; -1 at its end; kInterrupted when a
+// Ctrl+Break is waiting (it is left for the caller to take or drop).
+inline constexpr int kInterrupted = -2;
 int read_input_byte();
 
 }  // namespace console::keyboard

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -238,6 +239,27 @@ TEST(RedirectedInput, BytesActAsKeys) {
     EXPECT_EQ(s.rows(), expected_screen(c.screen)) << c.name;
     expect_terminal_put_back(s);
   }
+}
+
+// A pipe that stays empty: the program waits for it, and Ctrl+Break still stops it.
+TEST(RedirectedInput, BreakWhileWaitingForAPipe) {
+  e2e::ScratchDir dir;
+  const std::string fifo = dir.file("in.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // holds the pipe open, writes nothing
+  ASSERT_GE(writer, 0);
+  SessionOptions o = probe_run(dir, {"clear", "input=Go", "end"});
+  o.stdin_file = fifo;
+  PtySession s(o);
+  ASSERT_TRUE(s.wait_for_text("Go? "));
+  ASSERT_EQ(::write(writer, "12", 2), 2);
+  ASSERT_TRUE(s.wait_for_text("Go? 12"));
+  s.signal(SIGINT);
+  ASSERT_EQ(s.wait_exit(), 0);
+  ::close(writer);
+  // No exit pause: the keyboard is not the terminal.
+  EXPECT_EQ(s.rows(), expected_screen({{1, 1, "Go? 12*Break*"}}));
+  expect_terminal_put_back(s);
 }
 
 // Standard output to a file: the prompt and the accepted text go there; the
