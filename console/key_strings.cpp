@@ -1,24 +1,17 @@
 // The terminal description's key strings, read through terminfo, as PC key words.
 #include "console/key_strings.h"
 
-#include <term.h>  // not curses.h: its timeout() macro would clash with KeyDecoder::timeout
-
 #include <string_view>
 
 #include "console/key_decoder.h"
+#include "console/term_caps.h"
 
 namespace console {
 
 namespace {
 
-std::string string_cap(const char* name) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};  // absent, or not a string
-  return s;
-}
-
 void add_key(std::vector<KeyString>& keys, const char* name, KeyWord key) {
-  std::string bytes = string_cap(name);
+  std::string bytes = terminfo_string(name);
   if (!bytes.empty()) keys.push_back({std::move(bytes), key});
 }
 
@@ -56,7 +49,7 @@ std::vector<KeyString> terminfo_key_strings() {
   static constexpr unsigned kBanks[] = {0, kModShift, kModCtrl, kModCtrl | kModShift, kModAlt};
   for (int n = 1; n <= 60; ++n) {
     const std::string name = "kf" + std::to_string(n);
-    std::string bytes = string_cap(name.c_str());
+    std::string bytes = terminfo_string(name.c_str());
     if (bytes.empty()) continue;
     if (n > 12 && is_vt220_function_key(bytes)) continue;  // the decoder's table knows these
     const auto key = static_cast<PcKey>(static_cast<int>(PcKey::kF1) + (n - 1) % 12);

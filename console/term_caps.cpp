@@ -37,11 +37,6 @@ std::string expand(const std::string& cap, int a, int b) {
   return without_padding(tiparm(cap.c_str(), a, b));
 }
 
-std::string string_cap(const char* name) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
-}
 }  // namespace
 
 std::string TermCaps::move(int row0, int col0) const {
@@ -58,6 +53,12 @@ std::string TermCaps::right(int n) const {
 }
 std::string TermCaps::column(int col0) const {
   return expand(hpa, col0);
+}
+
+std::string terminfo_string(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
 }
 
 TermCaps vt100_caps() {
@@ -89,27 +90,27 @@ TermCaps load_term_caps(const char* term, int fd) {
   if (setupterm(term, fd, &status) != OK) return vt100_caps();
   TermCaps caps;
   caps.keys = terminfo_key_strings();
-  caps.clear = without_padding(string_cap("clear").c_str());
-  caps.el = without_padding(string_cap("el").c_str());
-  caps.civis = without_padding(string_cap("civis").c_str());
-  caps.cnorm = without_padding(string_cap("cnorm").c_str());
-  caps.smkx = without_padding(string_cap("smkx").c_str());
-  caps.rmkx = without_padding(string_cap("rmkx").c_str());
-  caps.sgr0 = without_padding(string_cap("sgr0").c_str());
-  caps.ind = without_padding(string_cap("ind").c_str());
-  caps.cup = string_cap("cup");
-  caps.csr = string_cap("csr");
-  caps.indn = string_cap("indn");
-  caps.cuf = string_cap("cuf");
-  caps.hpa = string_cap("hpa");
+  caps.clear = without_padding(terminfo_string("clear").c_str());
+  caps.el = without_padding(terminfo_string("el").c_str());
+  caps.civis = without_padding(terminfo_string("civis").c_str());
+  caps.cnorm = without_padding(terminfo_string("cnorm").c_str());
+  caps.smkx = without_padding(terminfo_string("smkx").c_str());
+  caps.rmkx = without_padding(terminfo_string("rmkx").c_str());
+  caps.sgr0 = without_padding(terminfo_string("sgr0").c_str());
+  caps.ind = without_padding(terminfo_string("ind").c_str());
+  caps.cup = terminfo_string("cup");
+  caps.csr = terminfo_string("csr");
+  caps.indn = terminfo_string("indn");
+  caps.cuf = terminfo_string("cuf");
+  caps.hpa = terminfo_string("hpa");
   caps.auto_margins = tigetflag("am") > 0;
   caps.pending_wrap = tigetflag("xenl") > 0;
   // The cursor style extension (Ss/Se) is optional; without it the shape stays.
-  std::string ss = string_cap("Ss");
+  std::string ss = terminfo_string("Ss");
   if (!ss.empty()) {
     caps.cursor_block = expand(ss, 1);      // blinking block
     caps.cursor_underline = expand(ss, 3);  // blinking underline
-    caps.cursor_reset = string_cap("Se");
+    caps.cursor_reset = terminfo_string("Se");
     if (caps.cursor_reset.empty()) caps.cursor_reset = expand(ss, 0);
   }
   if (caps.cup.empty()) return vt100_caps();  // a terminal we cannot address is no use

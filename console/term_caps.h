@@ -40,6 +40,10 @@ struct TermCaps {
   std::string column(int col0) const;  // empty without hpa
 };
 
+// A string capability of the terminal description setupterm has loaded; empty when
+// it is absent or not a string.
+std::string terminfo_string(const char* name);
+
 // The ANSI/VT100 set, used when the terminal description cannot be found.
 TermCaps vt100_caps();
 

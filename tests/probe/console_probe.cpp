@@ -1,51 +1,22 @@
 // A test program that runs the console operations named on its command line, in
 // order: clear, text=S, line=S, tab=N, num=X, run=NAME, error=CODE, break, end,
-// pid=FILE (write the process id there), wait (show the screen, then wait for one byte of
-// input, redrawing when the terminal asks for it), input=PROMPT and number=PROMPT (line input,
-// then the result printed as a line in brackets), value=TEXT (text_value, printed the same way),
-// poll (poll_key, its codes printed as "<c,c>"), and waitkey (wait_for_key). The command line
-// is passed on by run=NAME as it stands.
-#include <poll.h>
-#include <signal.h>
+// pid=FILE (write the process id there), wait or waitkey (wait_for_key), input=PROMPT
+// and number=PROMPT (line input, then the result printed as a line in brackets),
+// value=TEXT (text_value, printed the same way), and poll (poll_key, its codes printed
+// as "<c,c>"). The command line is passed on by run=NAME as it stands.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "console/number_text.h"
 
 namespace {
 constexpr console::ProgramInfo kProgram{"PROBE   ", 0x0F5A};
 constexpr std::uint16_t kCallOffset = 0x0042;
-
-// The signals that ask for a redraw stay blocked except inside ppoll, so one
-// that arrives just before the wait still wakes it.
-void wait_for_input() {
-  sigset_t redraw;
-  sigset_t found;
-  sigemptyset(&redraw);
-  sigaddset(&redraw, SIGWINCH);
-  sigaddset(&redraw, SIGCONT);
-  sigprocmask(SIG_BLOCK, &redraw, &found);
-  console::present();
-  for (;;) {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    int n = ::ppoll(&p, 1, nullptr, &found);
-    if (n < 0 && errno == EINTR) {
-      console::present();
-      continue;
-    }
-    unsigned char byte;
-    if (::read(STDIN_FILENO, &byte, 1) < 0 && errno == EINTR) continue;
-    break;
-  }
-  sigprocmask(SIG_SETMASK, &found, nullptr);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,8 +48,8 @@ int main(int argc, char** argv) {
         std::fprintf(f, "%d\n", static_cast<int>(::getpid()));
         std::fclose(f);
       }
-    } else if (op == "wait") {
-      wait_for_input();
+    } else if (op == "wait" || op == "waitkey") {
+      wait_for_key();
     } else if (op == "input") {
       print_line("[" + input_text(value, kCallOffset) + "]");
     } else if (op == "number") {
@@ -94,8 +65,6 @@ int main(int argc, char** argv) {
         codes += std::to_string(static_cast<unsigned char>(ch));
       }
       print_line("<" + codes + ">");
-    } else if (op == "waitkey") {
-      wait_for_key();
     } else if (op == "end") {
       end_program();
     }
