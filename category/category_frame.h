@@ -1,17 +1,10 @@
-// The frame every drink-category program shares; a catalogue is its data.
+// The frame every drink-category program shares: list, selection, card, and the
+// way back to the main menu.
 #pragma once
 
-#include <string_view>
-
-#include "console/console.h"
+#include "category/catalogue.h"
 
 namespace category {
-
-struct Catalogue {
-  console::ProgramInfo program;
-  std::string_view title;
-  int title_column;
-};
 
 [[noreturn]] void run_category(const Catalogue& catalogue, int argc, char** argv);
 

@@ -1,30 +1,45 @@
-// DAZIDO, the main menu: the system's title and its eight entries.
+// DAZIDO, the main menu: the system's title and its eight entries, and the
+// hand-over to "D" followed by the selection exactly as it was typed.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
 
 namespace {
-constexpr console::ProgramInfo kProgram{"DAZIDO  ", 0x0F5A};
+using namespace console;
 
+constexpr ProgramInfo kProgram{"DAZIDO  ", 0x0F5A};
+
+// Where the program calls the console, for the address in an error report.
+constexpr std::uint16_t kInputCallOffset = 0x0143;
+constexpr std::uint16_t kValueCallOffset = 0x0160;
+constexpr std::uint16_t kHandOverCallOffset = 0x01BD;
+
+constexpr std::int16_t kTitleColumn = 27;
+constexpr std::string_view kTitle = "ZORVENTAL-QUIMBERASKE";
+constexpr std::string_view kPrompt = "Make a selection and press ENTER to view drinks";
+
+// The entry number is a label's place in this table; every drawing takes all eight.
 constexpr std::array<std::string_view, 8> kLabels = {
-    "BAR EQUIPMENT",           "FROZEN DAZIDO",
-    "POLYNESIAN DAZIDO",       "NON-ALCOHOLIC DAZIDO",
-    "MARTINIS and MANHATTANS", "CHAMPAGNE and WINE DAZIDO",
-    "COFFEE DAZIDO",           "Exit Program",
+    "BAR EQUIPMENT",
+    "FROZEN DAZIDO",
+    "POLYNESIAN DAZIDO",
+    "NON-ALCOHOLIC DAZIDO",
+    "MARTINIS and MANHATTANS",
+    "CHAMPAGNE and WINE DAZIDO",
+    "COFFEE DAZIDO",
+    "Exit Program",
 };
-}  // namespace
 
-int main(int argc, char** argv) {
-  using namespace console;
-  start_up(kProgram, argc, argv);
+void draw_menu() {
   clear_screen();
-  tab_to(27);
+  tab_to(kTitleColumn);
   print_text("");
-  print_line("ZORVENTAL-QUIMBERASKE");
-  tab_to(27);
+  print_line(kTitle);
+  tab_to(kTitleColumn);
   print_text("");
-  print_line(".....................");
+  print_line(std::string(kTitle.size(), '.'));
   print_line("");
   print_line("");
   float entry = 1;
@@ -35,5 +50,21 @@ int main(int argc, char** argv) {
     print_line(label);
     entry += 1;
   }
-  end_program();
+  print_line("");
+  print_line("");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  start_up(kProgram, argc, argv);
+  std::string selection;
+  for (;;) {
+    draw_menu();
+    selection = input_text(kPrompt, kInputCallOffset);
+    double value = text_value(selection, kValueCallOffset);
+    if (value >= 1 && value <= 8) break;
+  }
+  clear_screen();
+  print_line("");
+  run_program("D" + selection, kHandOverCallOffset);
 }
