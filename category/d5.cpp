@@ -5,7 +5,8 @@ namespace {
 using category::Drink;
 using category::GlassLine;
 
-constexpr GlassLine kGlass{10, "(Cocktail Glass for straight up.Rocks Glass w/ice for on the rocks)", 1};
+constexpr GlassLine kGlass{
+    10, "(Cocktail Glass for straight up.Rocks Glass w/ice for on the rocks)", 1};
 
 constexpr Drink kDrinks[] = {
     {"MARTINI",

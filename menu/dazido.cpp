@@ -22,14 +22,10 @@ constexpr std::string_view kPrompt = "Make a selection and press ENTER to view d
 
 // The entry number is a label's place in this table; every drawing takes all eight.
 constexpr std::array<std::string_view, 8> kLabels = {
-    "BAR EQUIPMENT",
-    "FROZEN DAZIDO",
-    "POLYNESIAN DAZIDO",
-    "NON-ALCOHOLIC DAZIDO",
-    "MARTINIS and MANHATTANS",
-    "CHAMPAGNE and WINE DAZIDO",
-    "COFFEE DAZIDO",
-    "Exit Program",
+    "BAR EQUIPMENT",           "FROZEN DAZIDO",
+    "POLYNESIAN DAZIDO",       "NON-ALCOHOLIC DAZIDO",
+    "MARTINIS and MANHATTANS", "CHAMPAGNE and WINE DAZIDO",
+    "COFFEE DAZIDO",           "Exit Program",
 };
 
 void draw_menu() {

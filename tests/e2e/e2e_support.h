@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/pty_session.h"
@@ -95,10 +96,10 @@ inline void expect_terminal_put_back(const testsupport::PtySession& s) {
   EXPECT_FALSE(s.screen().altscreen());
 }
 
-// Runs the probe with no terminal at all: a new session, standard input from
+// Runs a program with no terminal at all: a new session, standard input from
 // `in_path`, standard output into `out_fd`. Returns the wait status.
-inline int run_without_terminal(const std::vector<std::string>& ops, int out_fd,
-                                const std::string& cwd, const std::string& in_path = "/dev/null") {
+inline int run_detached(std::vector<std::string> args, int out_fd, const std::string& cwd,
+                        const std::string& in_path = "/dev/null") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
@@ -107,8 +108,6 @@ inline int run_without_terminal(const std::vector<std::string>& ops, int out_fd,
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  std::vector<std::string> args = {probe()};
-  args.insert(args.end(), ops.begin(), ops.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -120,6 +119,14 @@ inline int run_without_terminal(const std::vector<std::string>& ops, int out_fd,
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   return status;
+}
+
+// The probe run the same way, with console operations named by `ops`.
+inline int run_without_terminal(const std::vector<std::string>& ops, int out_fd,
+                                const std::string& cwd, const std::string& in_path = "/dev/null") {
+  std::vector<std::string> args = {probe()};
+  args.insert(args.end(), ops.begin(), ops.end());
+  return run_detached(std::move(args), out_fd, cwd, in_path);
 }
 
 }  // namespace e2e

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,13 @@ TEST(ConsoleHandOver, ChainsIntoARealProgram) {
   e2e::ScratchDir dir;
   dir.link_program("D5.EXE");
   PtySession s(probe_run(dir, {"clear", "line=menu", "run=D5"}));
-  ASSERT_EQ(s.wait_exit(), 0);
+  ASSERT_TRUE(s.wait_for_text("MARTINIS and MANHATTANS"));
   std::vector<std::string> rows = s.rows();
   EXPECT_EQ(rows[0], std::string(25, ' ') + "MARTINIS and MANHATTANS" + std::string(32, ' '));
   EXPECT_EQ(rows[1], std::string(25, ' ') + std::string(23, '.') + std::string(32, ' '));
+  s.signal(SIGINT);  // Ctrl+Break at D5's prompt ends the chain
+  ASSERT_TRUE(s.wait_for_text(e2e::kHitAnyKey));
+  EXPECT_EQ(e2e::press_until_exit(s, "x"), 0);
   expect_terminal_put_back(s);
 }
 
@@ -70,19 +74,28 @@ TEST(ConsoleHandOver, FilesThatCannotRunEndWithTheLoaderMessage) {
 // With no terminal anywhere, a chain of programs still writes its exact bytes.
 TEST(ConsoleHandOver, ChainWithoutAnyTerminalWritesExactBytes) {
   e2e::ScratchDir dir;
-  dir.link_program("D5.EXE");
+  dir.link_program("D6.EXE");
+  dir.write("in.txt", "");
   int out = ::open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(out, 0);
-  int status =
-      e2e::run_without_terminal({"clear", "tab=3", "text=", "line=menu", "run=D5"}, out, dir.str());
+  int status = e2e::run_without_terminal({"clear", "tab=3", "text=", "line=menu", "run=D6"}, out,
+                                         dir.str(), dir.file("in.txt"));
   ::close(out);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string d6 = std::string(26, ' ') + "CHAMPAGNE and WINE DAZIDO\r\n" + std::string(26, ' ') +
+                   std::string(25, '.') + "\r\n\r\n\r\n";
+  for (const char* drink :
+       {" 1) CHAMPAGNE COCKTAIL", " 2) CHAMPAGNE ROYALE", " 3) KIR", " 4) MIMOSA", " 5) POINSETTA",
+        " 6) SPRITZER", " 7) WINE COOLER", "99) Return To Main Menu"}) {
+    d6 += std::string(drink) + "\r\n";
+  }
+  d6 += "\r\n\r\nMake a selection and press ENTER for ingredients? ";
   EXPECT_EQ(dir.read("out.txt"),
-            "  menu\r\n"                                                // the probe
-            "\r\n"                                                      // the hand-over's line end
-                + std::string(25, ' ') + "MARTINIS and MANHATTANS\r\n"  // D5
-                + std::string(25, ' ') + std::string(23, '.') + "\r\n");
+            "  menu\r\n"  // the probe
+            "\r\n"        // the hand-over's line end
+                + d6      // D6, until its input runs out
+                + "\r\nInput past end of file in module D6       at address 0F5A:0185\r\n");
 }
 
 // Whatever the name, the hand-over ends with a report, never with a crash.

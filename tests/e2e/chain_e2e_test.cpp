@@ -1,0 +1,128 @@
+// The whole chain of programs: a visit through every category in a terminal,
+// and a visit with standard input and output redirected, byte for byte.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/e2e/program_screens.h"
+
+namespace {
+
+using e2e::ProgramFolder;
+using testsupport::expected_screen;
+using testsupport::PtySession;
+
+TEST(Chain, AVisitThroughEveryCategory) {
+  ProgramFolder dir;
+  PtySession s(dir.start("DAZIDO.EXE"));
+  ASSERT_TRUE(e2e::shows_menu(s));
+  struct Step {
+    const char* entry;
+    const e2e::ExpectedCategory& category;
+    int drink;
+  };
+  const Step steps[] = {
+      {"5", e2e::kMartinis, 16}, {"6", e2e::kChampagne, 1}, {"7", e2e::kCoffee, 5}};
+  for (const Step& step : steps) {
+    s.send(std::string(step.entry) + "\r");
+    ASSERT_TRUE(e2e::shows_list(s, step.category)) << step.entry;
+    s.send(std::to_string(step.drink) + "\r");
+    ASSERT_TRUE(e2e::shows_card(s, step.category.drinks[step.drink - 1])) << step.entry;
+    s.send("q");
+    ASSERT_TRUE(e2e::shows_list(s, step.category)) << step.entry;
+    s.send("99\r");
+    ASSERT_TRUE(e2e::shows_menu(s)) << step.entry;
+  }
+  s.send("8\r");
+  ASSERT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(s.rows(), expected_screen({}));
+  e2e::expect_terminal_put_back(s);
+}
+
+// What a redirected visit writes: menu, 5, the first card, a key, 99, menu, 8.
+std::string visit_transcript() {
+  const std::string menu =
+      e2e::screen_bytes(e2e::menu_placements(), e2e::kMenuPromptRow - 1) + e2e::kMenuPrompt;
+  const e2e::ExpectedCategory& c = e2e::kMartinis;
+  const std::string list = e2e::screen_bytes(c.list, c.prompt_row - 1) + e2e::kListPrompt;
+  const auto card = e2e::card_placements(c.drinks[0]);
+  const int key_prompt_row = card.back().row;
+  return menu + "5\r\n"                             // the selection and its line end
+         + "\r\n"                                   // one empty line after the clear
+         + "\r\n"                                   // the hand-over's line end
+         + list + "1\r\n"                           // D5 and a drink
+         + e2e::screen_bytes(card, key_prompt_row)  // its card; the key is not shown
+         + list + "99\r\n"                          // the list again, and back
+         + "\r\n"                                   // the hand-over's line end
+         + menu + "8\r\n" + "\r\n" + "\r\n";        // the menu, and D8
+}
+
+TEST(Chain, RedirectedVisitWritesTheExactTranscript) {
+  ProgramFolder dir;
+  dir.write("in.txt", "5\r1\rx99\r8\r");
+  testsupport::SessionOptions o = dir.start("DAZIDO.EXE");
+  o.stdin_file = dir.file("in.txt");
+  o.stdout_file = dir.file("out.txt");
+  PtySession s(o);
+  ASSERT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(dir.read("out.txt"), visit_transcript());
+  // The terminal itself only saw the clears.
+  EXPECT_EQ(s.rows(), expected_screen({}));
+  e2e::expect_terminal_put_back(s);
+}
+
+// With no terminal at all and no D8, the chain ends with the report of the
+// missing program and no pause.
+TEST(Chain, RedirectedVisitWithoutATerminalOrD8) {
+  ProgramFolder dir(false);
+  dir.write("in.txt", "5\r1\rx99\r8\r");
+  int out = ::open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(out, 0);
+  int status = e2e::run_detached({dir.file("DAZIDO.EXE")}, out, dir.str(), dir.file("in.txt"));
+  ::close(out);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string want = visit_transcript();
+  want.erase(want.size() - 2);  // no hand-over's line end: the check fails first
+  want += "\r\nFile not found in module DAZIDO   at address 0F5A:01BD\r\n";
+  EXPECT_EQ(dir.read("out.txt"), want);
+}
+
+// A redirected input that runs out ends the program with its report.
+TEST(Chain, RedirectedInputThatRunsOut) {
+  struct Case {
+    std::string program;
+    std::string input;
+    std::string report;  // empty: the program just ends
+  };
+  const Case cases[] = {
+      {"DAZIDO.EXE", "", "Input past end of file in module DAZIDO   at address 0F5A:0143"},
+      {"DAZIDO.EXE", "0\r5", "Input past end of file in module DAZIDO   at address 0F5A:0143"},
+      {"D5.EXE", "", "Input past end of file in module D5       at address 0F5A:0203"},
+      {"D6.EXE", "", "Input past end of file in module D6       at address 0F5A:0185"},
+      {"D7.EXE", "2", "Input past end of file in module D7       at address 0F5A:01B4"},
+      {"D7.EXE", "2\r", ""},  // the card's key wait ends the program
+  };
+  for (const Case& k : cases) {
+    ProgramFolder dir;
+    dir.write("in.txt", k.input);
+    int out = ::open(dir.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    int status = e2e::run_detached({dir.file(k.program)}, out, dir.str(), dir.file("in.txt"));
+    ::close(out);
+    ASSERT_TRUE(WIFEXITED(status)) << k.program << " " << k.input;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string got = dir.read("out.txt");
+    if (k.report.empty()) {
+      EXPECT_TRUE(got.ends_with("Press a key to continue...\r\n")) << got;
+    } else {
+      EXPECT_TRUE(got.ends_with("\r\n" + k.report + "\r\n")) << k.program << " " << k.input << "\n"
+                                                             << got;
+    }
+  }
+}
+
+}  // namespace
