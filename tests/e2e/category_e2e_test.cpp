@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,37 @@ TEST(CategoryProgram, NinetyNineWithoutTheMainMenu) {
     EXPECT_EQ(e2e::press_until_exit(s, "x"), 0);
     e2e::expect_terminal_put_back(s);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Random lines, each followed by one more key: whatever was typed, the program
+// stays in its list and cards, and still goes back and ends as usual.
+TEST(CategoryProgram, RandomLinesNeverBreakIt) {
+  ProgramFolder dir;
+  PtySession s(dir.start("D5.EXE"));
+  ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis));
+  std::mt19937 random(20261213);
+  const std::string alphabet = "0123456789 .,+-eEdD&HhOo%!#\"abcxyz\t\x02\x05\x06\x08\x1b";
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 12);
+  std::string typed;
+  for (int line = 0; line < 150; ++line) {
+    for (int n = length(random); n > 0; --n) typed += alphabet[pick(random)];
+    typed += "\r";
+    typed += alphabet[pick(random)];  // closes a card, or starts the next line
+  }
+  s.send(typed);
+  // Ctrl+U closes a card or erases a line; then 99 leaves for the menu.
+  s.send(
+      "\x15"
+      "99\r");
+  ASSERT_TRUE(e2e::shows_menu(s)) << s.screen().text();
+  s.send("8\r");
+  ASSERT_EQ(s.wait_exit(), 0);
+  e2e::expect_terminal_put_back(s);
 }
 
 }  // namespace
