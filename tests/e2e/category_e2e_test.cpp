@@ -27,56 +27,56 @@ struct Param {
 const Param kCategories[] = {{&e2e::kMartinis}, {&e2e::kChampagne}, {&e2e::kCoffee}};
 
 // The three cards the layouts spell out row by row.
-TEST(Cards, OldFashioned) {
-  ProgramFolder dir;
-  PtySession s(dir.start("D5.EXE"));
-  ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis));
-  s.send("16\r");
-  ASSERT_TRUE(e2e::shows(s, expected_screen({
-                                {6, 25, "OLD FASHIONED"},
-                                {8, 25, "Muddle in Chilled Rocks Glass"},
-                                {9, 25, "1 Slice Orange"},
-                                {10, 25, "1 Cherry"},
-                                {11, 25, "1/2 Sugar Cube"},
-                                {12, 25, "Dash of Bitters"},
-                                {14, 25, "Stir in 2 1/2 oz.Bourbon or Whiskey"},
-                                {15, 25, "Add Ice and Splash of Soda Water"},
-                                {18, 1, "Press a key to continue..."},
-                            })));
-  EXPECT_FALSE(s.cursor().visible);
-}
-
-TEST(Cards, ChampagneCocktail) {
-  ProgramFolder dir;
-  PtySession s(dir.start("D6.EXE"));
-  ASSERT_TRUE(e2e::shows_list(s, e2e::kChampagne));
-  s.send("1\r");
-  ASSERT_TRUE(e2e::shows(s, expected_screen({
-                                {6, 25, "CHAMPAGNE COCKTAIL"},
-                                {8, 25, "(Champagne Glass)"},
-                                {10, 25, "2 Dashes Bitters"},
-                                {11, 25, "1 Teaspoon Sugar"},
-                                {12, 25, "Fill with Champagne"},
-                                {13, 25, "Garnish with Lemon Twist"},
-                                {16, 1, "Press a key to continue..."},
-                            })));
-  EXPECT_FALSE(s.cursor().visible);
-}
-
-TEST(Cards, IrishCoffee) {
-  ProgramFolder dir;
-  PtySession s(dir.start("D7.EXE"));
-  ASSERT_TRUE(e2e::shows_list(s, e2e::kCoffee));
-  s.send("5\r");
-  ASSERT_TRUE(e2e::shows(s, expected_screen({
-                                {6, 25, "IRISH COFFEE"},
-                                {8, 25, "1 oz.Irish Whiskey"},
-                                {9, 25, "Fill with Hot Coffee"},
-                                {10, 25, "Top with Whipped Cream"},
-                                {11, 25, "Splash 1/2 oz.Green Cream De Menthe on whipped cream"},
-                                {14, 1, "Press a key to continue..."},
-                            })));
-  EXPECT_FALSE(s.cursor().visible);
+TEST(Cards, LaidOutRowByRow) {
+  struct Case {
+    std::string program;
+    std::string typed;
+    std::vector<testsupport::Placement> card;
+  };
+  const Case cases[] = {
+      {"D5.EXE",
+       "16",
+       {
+           {6, 25, "OLD FASHIONED"},
+           {8, 25, "Muddle in Chilled Rocks Glass"},
+           {9, 25, "1 Slice Orange"},
+           {10, 25, "1 Cherry"},
+           {11, 25, "1/2 Sugar Cube"},
+           {12, 25, "Dash of Bitters"},
+           {14, 25, "Stir in 2 1/2 oz.Bourbon or Whiskey"},
+           {15, 25, "Add Ice and Splash of Soda Water"},
+           {18, 1, "Press a key to continue..."},
+       }},
+      {"D6.EXE",
+       "1",
+       {
+           {6, 25, "CHAMPAGNE COCKTAIL"},
+           {8, 25, "(Champagne Glass)"},
+           {10, 25, "2 Dashes Bitters"},
+           {11, 25, "1 Teaspoon Sugar"},
+           {12, 25, "Fill with Champagne"},
+           {13, 25, "Garnish with Lemon Twist"},
+           {16, 1, "Press a key to continue..."},
+       }},
+      {"D7.EXE",
+       "5",
+       {
+           {6, 25, "IRISH COFFEE"},
+           {8, 25, "1 oz.Irish Whiskey"},
+           {9, 25, "Fill with Hot Coffee"},
+           {10, 25, "Top with Whipped Cream"},
+           {11, 25, "Splash 1/2 oz.Green Cream De Menthe on whipped cream"},
+           {14, 1, "Press a key to continue..."},
+       }},
+  };
+  for (const Case& c : cases) {
+    ProgramFolder dir;
+    PtySession s(dir.start(c.program));
+    ASSERT_TRUE(s.wait_for_text(e2e::kListPrompt)) << c.program;
+    s.send(c.typed + "\r");
+    ASSERT_TRUE(e2e::shows(s, expected_screen(c.card))) << c.program;
+    EXPECT_FALSE(s.cursor().visible) << c.program;
+  }
 }
 
 class Category : public ::testing::TestWithParam<Param> {};
