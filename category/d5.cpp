@@ -109,6 +109,7 @@ constexpr category::Catalogue kCatalogue{
     .input_call_offset = 0x0203,
     .hand_over_call_offset = 0x12E1,
 };
+static_assert(category::well_formed(kCatalogue));
 }  // namespace
 
 int main(int argc, char** argv) {

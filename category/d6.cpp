@@ -60,6 +60,7 @@ constexpr category::Catalogue kCatalogue{
     .input_call_offset = 0x0185,
     .hand_over_call_offset = 0x0894,
 };
+static_assert(category::well_formed(kCatalogue));
 }  // namespace
 
 int main(int argc, char** argv) {

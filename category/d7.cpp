@@ -58,6 +58,7 @@ constexpr category::Catalogue kCatalogue{
     .input_call_offset = 0x01B4,
     .hand_over_call_offset = 0x0957,
 };
+static_assert(category::well_formed(kCatalogue));
 }  // namespace
 
 int main(int argc, char** argv) {
