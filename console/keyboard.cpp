@@ -27,6 +27,7 @@ bool wait_input(int ms) {
   sigemptyset(&wake);
   sigaddset(&wake, SIGWINCH);
   sigaddset(&wake, SIGCONT);
+  sigaddset(&wake, SIGTSTP);  // its handler asks for a redraw when the terminal comes back
   sigaddset(&wake, SIGINT);
   sigprocmask(SIG_BLOCK, &wake, &found);
   timespec limit{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000L};
