@@ -6,13 +6,23 @@
 #include "console/key_decoder.h"
 #include "console/term_caps.h"
 
+// Last: curses.h defines macros (timeout, for one) that would clash with names above.
+#include <curses.h>
+#include <term.h>
+
 namespace console {
 
 namespace {
 
-void add_key(std::vector<KeyString>& keys, const char* name, KeyWord key) {
-  std::string bytes = terminfo_string(name);
-  if (!bytes.empty()) keys.push_back({std::move(bytes), key});
+// ncurses marks a capability cancelled in the description with this value.
+const char* const kCancelled = reinterpret_cast<const char*>(-1);
+
+bool present(const char* s) {
+  return s != nullptr && s != kCancelled && *s != '\0';
+}
+
+void add_key(std::vector<KeyString>& keys, const char* bytes, KeyWord key) {
+  if (present(bytes)) keys.push_back({bytes, key});
 }
 
 // ESC [ digits ~ : how the VT220 and its followers send F13 and up, with no modifier.
@@ -24,55 +34,72 @@ bool is_vt220_function_key(std::string_view s) {
   return true;
 }
 
-struct NamedKey {
-  const char* name;
-  PcKey key;
+// ncurses' extended names for modified editing keys: no suffix and 2 Shift, 3 Alt, 5 Ctrl.
+constexpr std::string_view kModifiedNames[] = {"kUP", "kDN",  "kLFT", "kRIT", "kHOM",
+                                               "kEND", "kNXT", "kPRV", "kIC",  "kDC"};
+constexpr PcKey kModifiedKeys[] = {PcKey::kUp,  PcKey::kDown, PcKey::kLeft, PcKey::kRight,
+                                   PcKey::kHome, PcKey::kEnd, PcKey::kPgDn, PcKey::kPgUp,
+                                   PcKey::kIns, PcKey::kDel};
+struct Suffix {
+  std::string_view text;
+  unsigned mods;
 };
+constexpr Suffix kSuffixes[] = {{"", kModShift}, {"2", kModShift}, {"3", kModAlt}, {"5", kModCtrl}};
+constexpr int kModifiedCount = std::size(kModifiedNames);
+constexpr int kSuffixCount = std::size(kSuffixes);
 
 }  // namespace
 
 std::vector<KeyString> terminfo_key_strings() {
   std::vector<KeyString> keys;
+  if (cur_term == nullptr) return keys;
 
-  static constexpr NamedKey kEditingKeys[] = {
-      {"kcuu1", PcKey::kUp},    {"kcud1", PcKey::kDown},   {"kcub1", PcKey::kLeft},
-      {"kcuf1", PcKey::kRight}, {"khome", PcKey::kHome},   {"kend", PcKey::kEnd},
-      {"kich1", PcKey::kIns},   {"kdch1", PcKey::kDel},    {"kpp", PcKey::kPgUp},
-      {"knp", PcKey::kPgDn},    {"kcbt", PcKey::kBackTab},
+  const std::pair<const char*, PcKey> editing[] = {
+      {key_up, PcKey::kUp},      {key_down, PcKey::kDown}, {key_left, PcKey::kLeft},
+      {key_right, PcKey::kRight}, {key_home, PcKey::kHome}, {key_end, PcKey::kEnd},
+      {key_ic, PcKey::kIns},     {key_dc, PcKey::kDel},    {key_ppage, PcKey::kPgUp},
+      {key_npage, PcKey::kPgDn}, {key_btab, PcKey::kBackTab},
   };
-  for (const NamedKey& k : kEditingKeys) add_key(keys, k.name, pc_key_word(k.key, 0));
-  add_key(keys, "kbs", character_word(0x08));   // the Backspace key
-  add_key(keys, "kent", character_word('\r'));  // the keypad's Enter
+  for (const auto& [bytes, key] : editing) add_key(keys, bytes, pc_key_word(key, 0));
+  add_key(keys, key_backspace, character_word(0x08));  // the Backspace key
+  add_key(keys, key_enter, character_word('\r'));      // the keypad's Enter
 
   // kf1-kf60 in banks of twelve, as ncurses numbers them for xterm and its followers:
   // plain, Shift, Ctrl, Ctrl+Shift (Ctrl counts), Alt.
+  const char* const function_keys[] = {
+      key_f1,  key_f2,  key_f3,  key_f4,  key_f5,  key_f6,  key_f7,  key_f8,  key_f9,  key_f10,
+      key_f11, key_f12, key_f13, key_f14, key_f15, key_f16, key_f17, key_f18, key_f19, key_f20,
+      key_f21, key_f22, key_f23, key_f24, key_f25, key_f26, key_f27, key_f28, key_f29, key_f30,
+      key_f31, key_f32, key_f33, key_f34, key_f35, key_f36, key_f37, key_f38, key_f39, key_f40,
+      key_f41, key_f42, key_f43, key_f44, key_f45, key_f46, key_f47, key_f48, key_f49, key_f50,
+      key_f51, key_f52, key_f53, key_f54, key_f55, key_f56, key_f57, key_f58, key_f59, key_f60,
+  };
   static constexpr unsigned kBanks[] = {0, kModShift, kModCtrl, kModCtrl | kModShift, kModAlt};
   for (int n = 1; n <= 60; ++n) {
-    const std::string name = "kf" + std::to_string(n);
-    std::string bytes = terminfo_string(name.c_str());
-    if (bytes.empty()) continue;
+    const char* bytes = function_keys[n - 1];
+    if (!present(bytes)) continue;
     if (n > 12 && is_vt220_function_key(bytes)) continue;  // the decoder's table knows these
     const auto key = static_cast<PcKey>(static_cast<int>(PcKey::kF1) + (n - 1) % 12);
-    keys.push_back({std::move(bytes), pc_key_word(key, kBanks[(n - 1) / 12])});
+    keys.push_back({bytes, pc_key_word(key, kBanks[(n - 1) / 12])});
   }
 
-  // ncurses' extended names for modified editing keys: no suffix and 2 Shift, 3 Alt, 5 Ctrl.
-  static constexpr NamedKey kModifiedKeys[] = {
-      {"kUP", PcKey::kUp},     {"kDN", PcKey::kDown},  {"kLFT", PcKey::kLeft},
-      {"kRIT", PcKey::kRight}, {"kHOM", PcKey::kHome}, {"kEND", PcKey::kEnd},
-      {"kNXT", PcKey::kPgDn},  {"kPRV", PcKey::kPgUp}, {"kIC", PcKey::kIns},
-      {"kDC", PcKey::kDel},
-  };
-  struct Suffix {
-    const char* text;
-    unsigned mods;
-  };
-  static constexpr Suffix kSuffixes[] = {
-      {"", kModShift}, {"2", kModShift}, {"3", kModAlt}, {"5", kModCtrl}};
-  for (const NamedKey& k : kModifiedKeys) {
-    for (const Suffix& s : kSuffixes) {
-      const std::string name = std::string(k.name) + s.text;
-      add_key(keys, name.c_str(), pc_key_word(k.key, s.mods));
+  // The modified editing keys are extended names (one pass over them), but for the
+  // shifted ones that have standard names; all kept in the order of the table above.
+  const char* modified[kModifiedCount][kSuffixCount] = {
+      {}, {}, {key_sleft}, {key_sright}, {key_shome}, {key_send}, {key_snext}, {key_sprevious},
+      {key_sic}, {key_sdc}};
+  for (const auto& [name, bytes] : terminfo_extended_strings()) {
+    for (int k = 0; k < kModifiedCount; ++k) {
+      if (!name.starts_with(kModifiedNames[k])) continue;
+      std::string_view suffix = name.substr(kModifiedNames[k].size());
+      for (int i = 0; i < kSuffixCount; ++i) {
+        if (suffix == kSuffixes[i].text) modified[k][i] = bytes;
+      }
+    }
+  }
+  for (int k = 0; k < kModifiedCount; ++k) {
+    for (int i = 0; i < kSuffixCount; ++i) {
+      add_key(keys, modified[k][i], pc_key_word(kModifiedKeys[k], kSuffixes[i].mods));
     }
   }
   return keys;

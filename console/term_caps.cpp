@@ -1,64 +1,44 @@
-// Capabilities from terminfo (ncurses' low-level library), expanded with tiparm.
+// Capabilities from terminfo (ncurses' low-level library).
 #include "console/term_caps.h"
 
 #include <curses.h>
 #include <term.h>
 
-#include <cstring>
-#include <string_view>
-
 namespace console {
 
+std::string TermCaps::repeat(char ch, int n) const {
+  if (rep.empty()) return {};
+  return without_padding(tiparm(rep.c_str(), ch, n));
+}
+
 namespace {
-// Padding ("$<5>") is for terminals at serial speeds; it is never sent.
-std::string without_padding(const char* s) {
-  std::string out;
-  if (s == nullptr) return out;
-  for (const char* p = s; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    out.push_back(*p);
-  }
-  return out;
+// ncurses marks a capability cancelled in the description with this value.
+const char* const kCancelled = reinterpret_cast<const char*>(-1);
+
+std::string text(const char* s) {
+  if (s == nullptr || s == kCancelled) return {};
+  return s;
 }
 
-std::string expand(const std::string& cap, int a) {
-  if (cap.empty()) return {};
-  return without_padding(tiparm(cap.c_str(), a));
+std::string without_padding_of(const char* s) {
+  return without_padding(text(s).c_str());
 }
-
-std::string expand(const std::string& cap, int a, int b) {
-  if (cap.empty()) return {};
-  return without_padding(tiparm(cap.c_str(), a, b));
-}
-
 }  // namespace
 
-std::string TermCaps::move(int row0, int col0) const {
-  return expand(cup, row0, col0);
-}
-std::string TermCaps::scroll_region(int top0, int bottom0) const {
-  return expand(csr, top0, bottom0);
-}
-std::string TermCaps::scroll_up(int n) const {
-  return expand(indn, n);
-}
-std::string TermCaps::right(int n) const {
-  return expand(cuf, n);
-}
-std::string TermCaps::column(int col0) const {
-  return expand(hpa, col0);
-}
-
-std::string terminfo_string(const char* name) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
+std::vector<std::pair<std::string_view, const char*>> terminfo_extended_strings() {
+  std::vector<std::pair<std::string_view, const char*>> out;
+  if (cur_term == nullptr) return out;
+  // The extended strings are the last ones of the table; their names follow those of
+  // the extended flags and numbers.
+  const TERMTYPE& t = *reinterpret_cast<const TERMTYPE*>(cur_term);
+  const int first_value = t.num_Strings - t.ext_Strings;
+  const int first_name = t.ext_Booleans + t.ext_Numbers;
+  for (int i = 0; i < t.ext_Strings; ++i) {
+    const char* value = t.Strings[first_value + i];
+    if (value == nullptr || value == kCancelled) continue;
+    out.emplace_back(t.ext_Names[first_name + i], value);
+  }
+  return out;
 }
 
 TermCaps vt100_caps() {
@@ -71,50 +51,74 @@ TermCaps vt100_caps() {
       .rmkx = "\x1b[?1l\x1b>",   // normal cursor keys and keypad
       .sgr0 = "\x1b[m",          // normal attributes
       .ind = "\n",               // a line feed scrolls at the bottom of the region
+      .cuu1 = "\x1b[A",          // cursor up
       .cursor_underline = {},
       .cursor_block = {},
       .cursor_reset = {},
       .auto_margins = true,
       .pending_wrap = true,
-      .cup = "\x1b[%i%p1%d;%p2%dH",  // cursor position
-      .csr = "\x1b[%i%p1%d;%p2%dr",  // scroll region
+      .backspace_left = true,
+      .tabs = true,
+      .cup = CapString("\x1b[%i%p1%d;%p2%dH"),  // cursor position
+      .csr = CapString("\x1b[%i%p1%d;%p2%dr"),  // scroll region
       .indn = {},
-      .cuf = "\x1b[%p1%dC",  // cursor forward
+      .cuf = CapString("\x1b[%p1%dC"),  // cursor forward
+      .cub = CapString("\x1b[%p1%dD"),  // cursor back
+      .cuu = CapString("\x1b[%p1%dA"),  // cursor up
+      .cud = CapString("\x1b[%p1%dB"),  // cursor down
       .hpa = {},
+      .vpa = {},
+      .rep = {},
       .keys = {},
   };
 }
 
+// The standard capabilities are read through term.h's names for them, which index
+// the loaded table directly.
 TermCaps load_term_caps(const char* term, int fd) {
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return vt100_caps();
   TermCaps caps;
-  caps.keys = terminfo_key_strings();
-  caps.clear = without_padding(terminfo_string("clear").c_str());
-  caps.el = without_padding(terminfo_string("el").c_str());
-  caps.civis = without_padding(terminfo_string("civis").c_str());
-  caps.cnorm = without_padding(terminfo_string("cnorm").c_str());
-  caps.smkx = without_padding(terminfo_string("smkx").c_str());
-  caps.rmkx = without_padding(terminfo_string("rmkx").c_str());
-  caps.sgr0 = without_padding(terminfo_string("sgr0").c_str());
-  caps.ind = without_padding(terminfo_string("ind").c_str());
-  caps.cup = terminfo_string("cup");
-  caps.csr = terminfo_string("csr");
-  caps.indn = terminfo_string("indn");
-  caps.cuf = terminfo_string("cuf");
-  caps.hpa = terminfo_string("hpa");
-  caps.auto_margins = tigetflag("am") > 0;
-  caps.pending_wrap = tigetflag("xenl") > 0;
-  // The cursor style extension (Ss/Se) is optional; without it the shape stays.
-  std::string ss = terminfo_string("Ss");
-  if (!ss.empty()) {
-    caps.cursor_block = expand(ss, 1);      // blinking block
-    caps.cursor_underline = expand(ss, 3);  // blinking underline
-    caps.cursor_reset = terminfo_string("Se");
-    if (caps.cursor_reset.empty()) caps.cursor_reset = expand(ss, 0);
-  }
+  caps.cup = CapString(text(cursor_address));
   if (caps.cup.empty()) return vt100_caps();  // a terminal we cannot address is no use
+  caps.keys = terminfo_key_strings();
+  caps.clear = without_padding_of(clear_screen);
   if (caps.clear.empty()) caps.clear = vt100_caps().clear;
+  caps.el = without_padding_of(clr_eol);
+  caps.civis = without_padding_of(cursor_invisible);
+  caps.cnorm = without_padding_of(cursor_normal);
+  caps.smkx = without_padding_of(keypad_xmit);
+  caps.rmkx = without_padding_of(keypad_local);
+  caps.sgr0 = without_padding_of(exit_attribute_mode);
+  caps.ind = without_padding_of(scroll_forward);
+  caps.cuu1 = without_padding_of(cursor_up);
+  caps.auto_margins = auto_right_margin;
+  caps.pending_wrap = eat_newline_glitch;
+  caps.backspace_left = text(cursor_left) == "\b";
+  caps.tabs = text(tab) == "\t" && init_tabs == 8;
+  caps.csr = CapString(text(change_scroll_region));
+  caps.indn = CapString(text(parm_index));
+  caps.cuf = CapString(text(parm_right_cursor));
+  caps.cub = CapString(text(parm_left_cursor));
+  caps.cuu = CapString(text(parm_up_cursor));
+  caps.cud = CapString(text(parm_down_cursor));
+  caps.hpa = CapString(text(column_address));
+  caps.vpa = CapString(text(row_address));
+  caps.rep = text(repeat_char);
+  // The cursor style extension (Ss/Se) is optional; without it the shape stays.
+  std::string ss_text;
+  for (const auto& [name, value] : terminfo_extended_strings()) {
+    if (name == "Ss") ss_text = value;
+    if (name == "Se") caps.cursor_reset = value;
+  }
+  CapString ss(ss_text);
+  if (!ss.empty()) {
+    caps.cursor_block = ss(1);      // blinking block
+    caps.cursor_underline = ss(3);  // blinking underline
+    if (caps.cursor_reset.empty()) caps.cursor_reset = ss(0);
+  } else {
+    caps.cursor_reset.clear();
+  }
   return caps;
 }
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/cap_string.h"
 #include "console/key_strings.h"
 
 namespace console {
@@ -18,31 +21,38 @@ struct TermCaps {
   std::string rmkx;              // rmkx: keypad transmit off
   std::string sgr0;              // sgr0: normal colours and attributes
   std::string ind;               // ind: scroll the region up one line (cursor on its last line)
+  std::string cuu1;              // cuu1: cursor up one line
   std::string cursor_underline;  // Ss 3, where the terminal takes a cursor style
   std::string cursor_block;      // Ss 1
   std::string cursor_reset;      // Se: the terminal's own cursor style again
   bool auto_margins = true;      // am: writing the last column may wrap
   bool pending_wrap = true;      // xenl: that wrap waits for the next character
+  bool backspace_left = false;   // cub1 is a backspace
+  bool tabs = false;             // ht is a tab and the stops start every 8 columns (it#8)
 
-  // Parameterised strings, kept in terminfo form and expanded on use.
-  std::string cup;   // cup: cursor to row, column (0-based)
-  std::string csr;   // csr: scroll region from row to row (0-based)
-  std::string indn;  // indn: scroll the region up n lines
-  std::string cuf;   // cuf: cursor right n columns
-  std::string hpa;   // hpa: cursor to column (0-based)
+  // Parameterised strings, prepared for cheap expansion.
+  CapString cup;   // cursor to row, column (0-based)
+  CapString csr;   // scroll region from row to row (0-based)
+  CapString indn;  // scroll the region up n lines
+  CapString cuf;   // cursor right n columns
+  CapString cub;   // cursor left n columns
+  CapString cuu;   // cursor up n lines
+  CapString cud;   // cursor down n lines
+  CapString hpa;   // cursor to column (0-based)
+  CapString vpa;   // cursor to row (0-based)
+  std::string rep;  // rep: a character repeated n times, in terminfo form
 
   std::vector<KeyString> keys;  // the terminal's key strings
 
-  std::string move(int row0, int col0) const;
-  std::string scroll_region(int top0, int bottom0) const;
-  std::string scroll_up(int n) const;  // empty without indn
-  std::string right(int n) const;      // empty without cuf
-  std::string column(int col0) const;  // empty without hpa
+  std::string move(int row0, int col0) const { return cup(row0, col0); }
+  std::string scroll_region(int top0, int bottom0) const { return csr(top0, bottom0); }
+  // `ch` written `n` times through rep; empty without it.
+  std::string repeat(char ch, int n) const;
 };
 
-// A string capability of the terminal description setupterm has loaded; empty when
-// it is absent or not a string.
-std::string terminfo_string(const char* name);
+// The extended string capabilities (names beyond the standard set, such as the cursor
+// style and modified keys) of the description setupterm has loaded, with their values.
+std::vector<std::pair<std::string_view, const char*>> terminfo_extended_strings();
 
 // The ANSI/VT100 set, used when the terminal description cannot be found.
 TermCaps vt100_caps();
