@@ -1,11 +1,11 @@
 // The console of a running program: its start, its print operations, and frames to the terminal.
-#include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
-#include <cstring>
+#include <cstdlib>
 
 #include "console/console_state.h"
+#include "console/locale_name.h"
 #include "console/mode_stack.h"
 #include "console/signals.h"
 #include "console/tty.h"
@@ -19,9 +19,8 @@ ConsoleState& state() {
 
 namespace {
 bool utf8_locale() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  return names_utf8(character_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                     std::getenv("LANG")));
 }
 
 void flush_stdout_bytes() {
@@ -44,6 +43,9 @@ void update_size() {
 void take_over_terminal(std::string& frame) {
   ConsoleState& s = state();
   s.renderer.emplace(s.caps, s.utf8);
+  termios modes{};
+  s.renderer->set_raw_output(::tcgetattr(s.display_fd, &modes) == 0 &&
+                             (modes.c_oflag & OPOST) == 0);
   signals::take_resized();  // the size is read now anyway
   update_size();
   if (s.keyboard_raw && !s.caps.smkx.empty()) {
@@ -51,6 +53,29 @@ void take_over_terminal(std::string& frame) {
     mode_stack::push_bytes(s.display_fd, s.caps.rmkx, s.caps.smkx);
   }
   mode_stack::push_bytes(s.display_fd, s.caps.cnorm, s.caps.civis);
+  // Newest, so undone first: giving the region back homes the cursor on most
+  // terminals, and the cursor is put in its place after it. After a stop the whole
+  // screen is drawn again, which takes the region again.
+  s.region_step = mode_stack::push_bytes(s.display_fd, {}, {});
+}
+
+// Keeps the undo step in step with the scroll region the renderer holds.
+void note_region() {
+  ConsoleState& s = state();
+  std::string undo = s.renderer->region_release();
+  if (undo == s.region_undo) return;
+  mode_stack::set_bytes(s.region_step, undo, {});
+  s.region_undo = std::move(undo);
+}
+
+// Gives the scroll region back before bytes go around the renderer or the program ends.
+void release_region(std::string& out) {
+  ConsoleState& s = state();
+  std::string undo = s.renderer->region_release();
+  if (undo.empty()) return;
+  out += undo;
+  s.renderer->region_released();
+  note_region();
 }
 // The line editor's cursor mark on the cursor, underline or block where the
 // terminal takes a cursor style; the terminal's own style comes back at the end.
@@ -60,7 +85,6 @@ void show_mark(std::string& frame) {
     mode_stack::push_bytes(s.display_fd, s.caps.cursor_reset, {});
     s.shape_pushed = true;
   }
-  s.renderer->place_cursor(s.screen.row(), s.screen.col(), frame);
   s.renderer->show_cursor(s.mark_shape, frame);
 }
 }  // namespace
@@ -106,15 +130,29 @@ void present() {
     if (resized) update_size();
     if (resized || continued) s.renderer->invalidate();
   }
-  s.renderer->draw(s.screen, frame);
+  std::string body;
+  s.renderer->draw(s.screen, body);
   // After bytes went around the renderer the cursor follows them; leave it there.
-  if (!s.foreign_output) {
-    if (s.mark_shown) {
-      show_mark(frame);
-    } else {
-      s.renderer->hide_cursor(frame);
-    }
+  if (s.foreign_output) {
+    if (!body.empty()) s.renderer->hide_cursor(frame);
+    frame += body;
+  } else if (s.mark_shown) {
+    std::string place;
+    s.renderer->place_cursor(s.screen.row(), s.screen.col(), place);
+    // A frame of glyphs and plain steps (a typed character, say) is drawn as a
+    // terminal echoes: the visible cursor just moves along.
+    bool plain = s.renderer->cursor_shown(s.mark_shape) &&
+                 body.find('\x1b') == std::string::npos &&
+                 place.find('\x1b') == std::string::npos;
+    if (!plain && !body.empty()) s.renderer->hide_cursor(frame);
+    frame += body;
+    frame += place;
+    show_mark(frame);
+  } else {
+    s.renderer->hide_cursor(frame);
+    frame += body;
   }
+  note_region();
   // Set before the frame goes out, so a signal that follows it finds it.
   if (!s.foreign_output) {
     mode_stack::set_exit_cursor(s.renderer->cursor_address(s.screen.row(), s.screen.col()));
@@ -128,6 +166,7 @@ void console_write(std::string_view bytes) {
   // Once bytes have gone around the renderer, the next ones follow them.
   if (s.stdout_console && s.renderer && !s.foreign_output) {
     std::string place;
+    release_region(place);
     s.renderer->place_cursor(s.screen.row(), s.screen.col(), place);
     tty::write_all(s.display_fd, place);
     s.renderer->forget_cursor();
@@ -142,6 +181,7 @@ void shut_down_console() {
   std::string last;
   if (s.screen.label_row()) s.screen.set_label_row(false);
   present();
+  if (s.renderer) release_region(last);
   if (s.renderer && !s.foreign_output) {
     s.renderer->place_cursor(s.screen.row(), s.screen.col(), last);
   }

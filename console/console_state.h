@@ -37,6 +37,8 @@ struct ConsoleState {
   bool mark_shown = false;         // the line editor's cursor mark is up while waiting
   CursorShape mark_shape = CursorShape::kUnderline;
   bool shape_pushed = false;  // the undo step for a changed cursor shape is on the stack
+  int region_step = -1;       // the undo step that gives the scroll region back
+  std::string region_undo;    // what that step holds now
 };
 
 ConsoleState& state();

@@ -69,21 +69,28 @@ class SignalsBlocked {
   sigset_t old_;
 };
 
-void push(const Step& step) {
+int push(const Step& step) {
   SignalsBlocked blocked;
-  if (g_count < kSteps) {
-    g_steps[g_count] = step;
-    g_count = g_count + 1;
-  }
+  if (g_count >= kSteps) return -1;
+  g_steps[g_count] = step;
+  g_count = g_count + 1;
+  return g_count - 1;
 }
 }  // namespace
 
-void push_bytes(int fd, std::string_view undo, std::string_view redo) {
+int push_bytes(int fd, std::string_view undo, std::string_view redo) {
   Step step{};
   step.fd = fd;
   copy_into(step.undo, step.undo_len, undo);
   copy_into(step.redo, step.redo_len, redo);
-  push(step);
+  return push(step);
+}
+
+void set_bytes(int step, std::string_view undo, std::string_view redo) {
+  SignalsBlocked blocked;
+  if (step < 0 || step >= g_count || g_steps[step].modes) return;
+  copy_into(g_steps[step].undo, g_steps[step].undo_len, undo);
+  copy_into(g_steps[step].redo, g_steps[step].redo_len, redo);
 }
 
 void push_modes(int fd, const termios& found, const termios& changed) {
@@ -110,6 +117,17 @@ void write_exit_cursor() {
     }
   }
 }
+
+// Bytes first, newest first; then the cursor; then the modes, newest first.
+void undo_everything() {
+  for (int i = g_count - 1; i >= 0; --i) {
+    if (!g_steps[i].modes) undo_step(g_steps[i]);
+  }
+  write_exit_cursor();
+  for (int i = g_count - 1; i >= 0; --i) {
+    if (g_steps[i].modes) undo_step(g_steps[i]);
+  }
+}
 }  // namespace
 
 void take_undo_bytes(std::string& out) {
@@ -133,16 +151,12 @@ void restore_modes() {
 }
 
 void undo_all_now() {
-  write_exit_cursor();
-  while (g_count > 0) {
-    g_count = g_count - 1;
-    undo_step(g_steps[g_count]);
-  }
+  undo_everything();
+  g_count = 0;
 }
 
 void suspend_now() {
-  write_exit_cursor();
-  for (int i = g_count - 1; i >= 0; --i) undo_step(g_steps[i]);
+  undo_everything();
 }
 
 void resume_now() {

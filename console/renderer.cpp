@@ -2,34 +2,44 @@
 #include "console/renderer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "console/cp437.h"
 
 namespace console {
 
 namespace {
+constexpr std::size_t kNoWay = std::numeric_limits<std::size_t>::max() / 4;
+constexpr int kTabWidth = 8;
+
 constexpr int index(int r, int c) {
   return r * kWidth + c;
 }  // 0-based
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 }  // namespace
 
-Renderer::Renderer(const TermCaps& caps, bool utf8) : caps_(caps), utf8_(utf8) {
+// Code page 437 as Unicode under UTF-8; elsewhere only printable ASCII goes out as is.
+Renderer::Renderer(const TermCaps& caps, bool utf8)
+    : caps_(caps), utf8_(utf8), has_rep_(!caps.rep.empty()) {
+  for (int ch = 0; ch < 256; ++ch) {
+    auto code = static_cast<std::uint8_t>(ch);
+    std::array<char, 3>& g = glyphs_[code];
+    char32_t cp = utf8 ? cp437_to_unicode(code) : ch >= 32 && ch < 127 ? ch : '?';
+    if (cp < 0x80) {
+      g = {static_cast<char>(cp), 0, 0};
+      glyph_length_[code] = 1;
+    } else if (cp < 0x800) {
+      g = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0};
+      glyph_length_[code] = 2;
+    } else {
+      g = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+           static_cast<char>(0x80 | (cp & 0x3F))};
+      glyph_length_[code] = 3;
+    }
+  }
   view_.cells.fill(' ');
   view_.row = -1;
   view_.col = 0;
+  view_.region = Region::kWhole;
 }
 
 void Renderer::resize(int term_rows, int term_cols) {
@@ -41,17 +51,32 @@ void Renderer::resize(int term_rows, int term_cols) {
 
 void Renderer::invalidate() {
   valid_ = false;
+  view_.row = -1;
+  view_.region = Region::kUnknown;  // a resize may or may not have reset it
   cursor_visible_ = -1;
   shape_ = CursorShape::kNormal;
 }
 
-// Code page 437 as Unicode under UTF-8; elsewhere only printable ASCII goes out as is.
+Renderer::Region Renderer::wanted_region() const {
+  return !caps_.csr.empty() && term_rows_ > kTextRows ? Region::kText : Region::kWhole;
+}
+
+int Renderer::scroll_bottom(const View& v) const {
+  return v.region == Region::kText ? kTextRows - 1 : term_rows_ - 1;
+}
+
+std::string Renderer::region_release() const {
+  if (caps_.csr.empty() || view_.region == Region::kWhole) return {};
+  return caps_.csr(0, term_rows_ - 1);
+}
+
+void Renderer::region_released() {
+  view_.region = Region::kWhole;
+  view_.row = -1;  // setting a region homes the cursor on most terminals
+}
+
 void Renderer::append_glyph(std::string& out, std::uint8_t ch) const {
-  if (utf8_) {
-    append_utf8(out, cp437_to_unicode(ch));
-  } else {
-    out.push_back(ch >= 32 && ch < 127 ? static_cast<char>(ch) : '?');
-  }
+  out.append(glyphs_[ch].data(), glyph_length_[ch]);
 }
 
 void Renderer::put_glyph(View& v, std::uint8_t ch, std::string& out) const {
@@ -62,73 +87,228 @@ void Renderer::put_glyph(View& v, std::uint8_t ch, std::string& out) const {
   if (v.col >= term_cols_) v.row = -1;
 }
 
-// The cheapest of: an absolute move, a step right on the same row, or a return
-// to the row's start with a few line feeds down, followed by a step right.
-void Renderer::move_to(View& v, int r, int c, std::string& out, const Screen* screen) const {
-  if (v.row == r && v.col == c) return;
-  std::string best = caps_.move(r, c);
-  auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+// Line feeds and cursor-down go from row `from` down to row `to` without scrolling.
+bool Renderer::moves_down_within(const View& v, int from, int to) const {
+  if (v.region == Region::kUnknown || to >= term_rows_) return false;
+  int bottom = scroll_bottom(v);
+  return !(from <= bottom && bottom < to);
+}
+
+// Along row r to the right by the glyphs the terminal already shows there, or by cuf.
+std::size_t Renderer::step_right(const View& v, int r, int from, int to, std::string* out) const {
+  if (from == to) return 0;
+  std::size_t cuf = caps_.cuf.empty() ? kNoWay : caps_.cuf.length(to - from);
+  std::size_t rewrite = 0;
+  for (int k = from; k < to && rewrite <= cuf; ++k) rewrite += glyph_length_[v.cells[index(r, k)]];
+  if (out != nullptr) {
+    if (rewrite <= cuf) {
+      for (int k = from; k < to; ++k) append_glyph(*out, v.cells[index(r, k)]);
+    } else {
+      caps_.cuf.append(*out, to - from);
+    }
+  }
+  return std::min(rewrite, cuf);
+}
+
+// Tabs to the last tab stop at or before `to`, then a step right.
+std::size_t Renderer::tab_right(const View& v, int r, int from, int to, std::string* out) const {
+  if (!caps_.tabs || !raw_) return kNoWay;
+  int last_stop = to / kTabWidth * kTabWidth;
+  if (last_stop <= from || last_stop >= term_cols_ - 1) return kNoWay;
+  int first_stop = (from / kTabWidth + 1) * kTabWidth;
+  auto tabs = static_cast<std::size_t>((last_stop - first_stop) / kTabWidth + 1);
+  std::size_t rest = step_right(v, r, last_stop, to, nullptr);
+  if (out != nullptr) {
+    out->append(tabs, '\t');
+    step_right(v, r, last_stop, to, out);
+  }
+  return tabs + rest;
+}
+
+// Along row r from column `from` to column `to`.
+std::size_t Renderer::horizontal(const View& v, int r, int from, int to, std::string* out) const {
+  if (from == to) return 0;
+  enum class Way { kRight, kTabs, kBackspaces, kCub, kHpa, kReturn, kReturnTabs };
+  Way way = Way::kRight;
+  std::size_t best = kNoWay;
+  auto consider = [&](Way w, std::size_t cost) {
+    if (cost < best) {
+      best = cost;
+      way = w;
+    }
   };
-  if (v.row == r && c > v.col) {
-    std::string s;
-    if (step_right(v, r, v.col, c, s, screen)) consider(std::move(s));
+  if (to > from) {
+    consider(Way::kRight, step_right(v, r, from, to, nullptr));
+    consider(Way::kTabs, tab_right(v, r, from, to, nullptr));
+  } else {
+    if (caps_.backspace_left) consider(Way::kBackspaces, static_cast<std::size_t>(from - to));
+    if (!caps_.cub.empty()) consider(Way::kCub, caps_.cub.length(from - to));
   }
-  if (v.row >= 0 && r >= v.row && r - v.row <= 3) {
-    std::string s(1, '\r');
-    s.append(static_cast<std::size_t>(r - v.row), '\n');
-    if (step_right(v, r, 0, c, s, screen)) consider(std::move(s));
+  if (!caps_.hpa.empty()) consider(Way::kHpa, caps_.hpa.length(to));
+  if (from != 0) {
+    consider(Way::kReturn, 1 + step_right(v, r, 0, to, nullptr));
+    consider(Way::kReturnTabs, 1 + tab_right(v, r, 0, to, nullptr));
   }
-  out += best;
+  if (out == nullptr || best >= kNoWay) return best;
+  switch (way) {
+    case Way::kRight:
+      step_right(v, r, from, to, out);
+      break;
+    case Way::kTabs:
+      tab_right(v, r, from, to, out);
+      break;
+    case Way::kBackspaces:
+      out->append(static_cast<std::size_t>(from - to), '\b');
+      break;
+    case Way::kCub:
+      caps_.cub.append(*out, from - to);
+      break;
+    case Way::kHpa:
+      caps_.hpa.append(*out, to);
+      break;
+    case Way::kReturn:
+      out->push_back('\r');
+      step_right(v, r, 0, to, out);
+      break;
+    case Way::kReturnTabs:
+      out->push_back('\r');
+      tab_right(v, r, 0, to, out);
+      break;
+  }
+  return best;
+}
+
+// From row `from` to row `to`, keeping the column.
+std::size_t Renderer::vertical(const View& v, int from, int to, std::string* out) const {
+  if (from == to) return 0;
+  enum class Way { kFeeds, kCud, kUps, kCuu, kVpa };
+  Way way = Way::kVpa;
+  std::size_t best = kNoWay;
+  auto consider = [&](Way w, std::size_t cost) {
+    if (cost < best) {
+      best = cost;
+      way = w;
+    }
+  };
+  int n = to > from ? to - from : from - to;
+  if (to > from && moves_down_within(v, from, to)) {
+    // Only a line feed that leaves the carriage alone keeps the column.
+    if (raw_) consider(Way::kFeeds, static_cast<std::size_t>(n));
+    if (!caps_.cud.empty()) consider(Way::kCud, caps_.cud.length(n));
+  } else if (to < from) {
+    if (!caps_.cuu1.empty()) consider(Way::kUps, caps_.cuu1.size() * static_cast<std::size_t>(n));
+    if (!caps_.cuu.empty()) consider(Way::kCuu, caps_.cuu.length(n));
+  }
+  if (!caps_.vpa.empty()) consider(Way::kVpa, caps_.vpa.length(to));
+  if (out == nullptr || best >= kNoWay) return best;
+  switch (way) {
+    case Way::kFeeds:
+      out->append(static_cast<std::size_t>(n), '\n');
+      break;
+    case Way::kCud:
+      caps_.cud.append(*out, n);
+      break;
+    case Way::kUps:
+      for (int i = 0; i < n; ++i) *out += caps_.cuu1;
+      break;
+    case Way::kCuu:
+      caps_.cuu.append(*out, n);
+      break;
+    case Way::kVpa:
+      caps_.vpa.append(*out, to);
+      break;
+  }
+  return best;
+}
+
+// The cheapest of an absolute move, a vertical move followed by a horizontal one, and
+// (where a line feed may return the carriage as well) a return and line feeds.
+void Renderer::move_to(View& v, int r, int c, std::string& out) const {
+  if (v.row == r && v.col == c) return;
+  enum class Way { kCup, kRelative, kReturnFeeds };
+  Way way = Way::kCup;
+  std::size_t best = caps_.cup.length(r, c);
+  if (v.row >= 0) {
+    std::size_t down = vertical(v, v.row, r, nullptr);
+    if (down < kNoWay) {
+      std::size_t cost = down + horizontal(v, r, v.col, c, nullptr);
+      if (cost < best) best = cost, way = Way::kRelative;
+    }
+    if (!raw_ && r > v.row && moves_down_within(v, v.row, r)) {
+      std::size_t cost = 1 + static_cast<std::size_t>(r - v.row) + step_right(v, r, 0, c, nullptr);
+      if (cost < best) best = cost, way = Way::kReturnFeeds;
+    }
+  }
+  switch (way) {
+    case Way::kCup:
+      caps_.cup.append(out, r, c);
+      break;
+    case Way::kRelative:
+      vertical(v, v.row, r, &out);
+      horizontal(v, r, v.col, c, &out);
+      break;
+    case Way::kReturnFeeds:
+      out.push_back('\r');
+      out.append(static_cast<std::size_t>(r - v.row), '\n');
+      step_right(v, r, 0, c, &out);
+      break;
+  }
   v.row = r;
   v.col = c;
 }
 
-// Appends the cheapest way from column `from` to column c on row r: nothing,
-// the glyphs the terminal already shows there, cuf or hpa. False when none works.
-bool Renderer::step_right(const View& v, int r, int from, int c, std::string& s,
-                          const Screen* screen) const {
-  if (from == c) return true;
-  std::string best;
-  bool rewrite = screen != nullptr;
-  for (int k = from; rewrite && k < c; ++k) {
-    std::uint8_t ch = v.cells[index(r, k)];
-    if (ch != screen->cell(r + 1, k + 1).ch) rewrite = false;
-  }
-  if (rewrite) {
-    for (int k = from; k < c; ++k) append_glyph(best, v.cells[index(r, k)]);
-  }
-  for (std::string other : {caps_.right(c - from), caps_.column(c)}) {
-    if (!other.empty() && (best.empty() || other.size() < best.size())) best = std::move(other);
-  }
-  if (best.empty()) return false;
-  s += best;
+// A run of one character written by rep where that is shorter. It stops short of the
+// terminal's last two columns: some terminals get the cursor wrong when a repeat
+// ends next to the margin.
+bool Renderer::put_run(View& v, const Screen& screen, int r, int c, std::string& out) const {
+  constexpr int kShortest = 5;  // rep takes at least that many bytes
+  if (caps_.rep.empty() || c + 1 >= kWidth) return false;
+  std::uint8_t ch = screen.cell(r + 1, c + 1).ch;
+  if (screen.cell(r + 1, c + 2).ch != ch) return false;
+  char glyph = ch >= 32 && ch < 127 ? static_cast<char>(ch) : utf8_ ? '\0' : '?';
+  if (glyph == '\0') return false;
+  int limit = std::min(vis_cols_, term_cols_ - 2);
+  int n = 0;
+  while (c + n < limit && screen.cell(r + 1, c + n + 1).ch == ch) ++n;
+  if (n <= kShortest) return false;
+  std::string s = caps_.repeat(glyph, n);
+  if (s.empty() || s.size() >= static_cast<std::size_t>(n)) return false;
+  out += s;
+  for (int k = c; k < c + n; ++k) v.cells[index(r, k)] = ch;
+  v.col = c + n;
   return true;
 }
 
 void Renderer::clear_view(View& v, std::string& out) const {
+  Region want = wanted_region();
+  if (v.region != want && !caps_.csr.empty()) {
+    caps_.csr.append(out, 0, want == Region::kText ? kTextRows - 1 : term_rows_ - 1);
+    v.region = want;
+  }
   out += caps_.clear;
   v.cells.fill(' ');
   v.row = 0;
   v.col = 0;
 }
 
-// Scrolls the text area's rows on the terminal itself, inside a scroll region.
+// Scrolls the text area's rows on the terminal itself: line feeds or indn at the
+// bottom of the scroll region, which holds the text area only.
 bool Renderer::replay_scrolls(View& v, std::uint32_t count, std::string& out) const {
   int bottom = std::min(kTextRows, term_rows_) - 1;
-  if (caps_.csr.empty() || (caps_.indn.empty() && caps_.ind.empty())) return false;
+  bool region_fits = v.region == Region::kText ||
+                     (v.region == Region::kWhole && term_rows_ <= kTextRows);
+  if (!region_fits || (caps_.indn.empty() && caps_.ind.empty())) return false;
   if (count == 0 || count > static_cast<std::uint32_t>(bottom)) return false;
   int n = static_cast<int>(count);
-  out += caps_.scroll_region(0, bottom);
-  out += caps_.move(bottom, 0);
-  std::string many = caps_.scroll_up(n);
-  if (!many.empty() && (n > 1 || caps_.ind.empty())) {
-    out += many;
+  move_to(v, bottom, v.row >= 0 ? std::min(v.col, vis_cols_ - 1) : 0, out);
+  std::size_t many = caps_.indn.empty() ? kNoWay : caps_.indn.length(n);
+  std::size_t single = caps_.ind.empty() ? kNoWay : caps_.ind.size() * static_cast<std::size_t>(n);
+  if (many < single) {
+    caps_.indn.append(out, n);
   } else {
     for (int i = 0; i < n; ++i) out += caps_.ind;
   }
-  out += caps_.scroll_region(0, term_rows_ - 1);
-  v.row = -1;  // setting a region homes the cursor on some terminals, not on others
+  if (!raw_) v.row = -1;  // the line feed may have returned the carriage as well
   for (int r = 0; r <= bottom; ++r) {
     for (int c = 0; c < kWidth; ++c) {
       v.cells[index(r, c)] = r + n <= bottom ? v.cells[index(r + n, c)] : ' ';
@@ -148,7 +328,7 @@ void Renderer::draw_row(View& v, const Screen& screen, int r, std::string& out) 
       int last_shown = vis_cols_ - 1;
       while (v.cells[index(r, last_shown)] == ' ') --last_shown;
       if (caps_.el.size() < static_cast<std::size_t>(last_shown - c + 1)) {
-        move_to(v, r, c, out, &screen);
+        move_to(v, r, c, out);
         out += caps_.el;
         for (int k = c; k < vis_cols_; ++k) v.cells[index(r, k)] = ' ';
         return;
@@ -157,7 +337,11 @@ void Renderer::draw_row(View& v, const Screen& screen, int r, std::string& out) 
     // Without the newline glitch, the bottom-right cell cannot be written without scrolling.
     bool corner = r == term_rows_ - 1 && c == term_cols_ - 1;
     if (corner && caps_.auto_margins && !caps_.pending_wrap) continue;
-    move_to(v, r, c, out, &screen);
+    if (v.row != r || v.col != c) move_to(v, r, c, out);
+    if (has_rep_ && put_run(v, screen, r, c, out)) {
+      c = v.col - 1;
+      continue;
+    }
     put_glyph(v, want, out);
     v.cells[index(r, c)] = want;
   }
@@ -167,46 +351,55 @@ void Renderer::draw_rows(View& v, const Screen& screen, std::string& out) const 
   for (int r = 0; r < vis_rows_; ++r) draw_row(v, screen, r, out);
 }
 
+// No frame that starts by clearing can be shorter than this.
+std::size_t Renderer::clear_frame_bound(const Screen& screen) const {
+  std::size_t n = caps_.clear.size();
+  bool runs = !caps_.rep.empty();
+  for (int r = 1; r <= vis_rows_; ++r) {
+    for (int c = 1; c <= vis_cols_; ++c) {
+      std::uint8_t ch = screen.cell(r, c).ch;
+      if (ch == ' ' || (runs && c > 1 && screen.cell(r, c - 1).ch == ch)) continue;
+      ++n;
+    }
+  }
+  return n;
+}
+
 void Renderer::draw(const Screen& screen, std::string& out) {
-  std::string frame;
   if (!valid_) {
-    frame += caps_.sgr0;
-    clear_view(view_, frame);
-    draw_rows(view_, screen, frame);
+    out += caps_.sgr0;
+    clear_view(view_, out);
+    draw_rows(view_, screen, out);
     valid_ = true;
   } else {
     // Build the frame each way that can make sense and keep the cheapest.
-    std::string best;
     View best_view = view_;
-    {
+    std::string best;
+    draw_rows(best_view, screen, best);
+    bool cleared = screen.clear_count() != seen_clears_;
+    if (!cleared && screen.scroll_count() != seen_scrolls_) {
+      View v = view_;
+      std::string s;
+      if (replay_scrolls(v, screen.scroll_count() - seen_scrolls_, s)) {
+        draw_rows(v, screen, s);
+        if (s.size() < best.size()) {
+          best = std::move(s);
+          best_view = v;
+        }
+      }
+    }
+    if (!best.empty() && clear_frame_bound(screen) < best.size()) {
       View v = view_;
       std::string s;
       clear_view(v, s);
-      draw_rows(v, screen, s);
-      best = std::move(s);
-      best_view = v;
-    }
-    auto consider = [&](View v, std::string s) {
       draw_rows(v, screen, s);
       if (s.size() < best.size()) {
         best = std::move(s);
         best_view = v;
       }
-    };
-    consider(view_, std::string());
-    bool cleared = screen.clear_count() != seen_clears_;
-    if (!cleared && screen.scroll_count() != seen_scrolls_) {
-      View v = view_;
-      std::string s;
-      if (replay_scrolls(v, screen.scroll_count() - seen_scrolls_, s)) consider(v, std::move(s));
     }
-    frame = std::move(best);
+    out += best;
     view_ = best_view;
-  }
-  // A frame that changes nothing leaves the cursor mark alone.
-  if (!frame.empty()) {
-    hide_cursor(out);
-    out += frame;
   }
   seen_scrolls_ = screen.scroll_count();
   seen_clears_ = screen.clear_count();
@@ -215,7 +408,7 @@ void Renderer::draw(const Screen& screen, std::string& out) {
 void Renderer::place_cursor(int row, int col, std::string& out) {
   int r = std::clamp(row, 1, vis_rows_) - 1;
   int c = std::clamp(col, 1, std::min(kWidth, vis_cols_)) - 1;
-  move_to(view_, r, c, out, nullptr);
+  move_to(view_, r, c, out);
 }
 
 std::string Renderer::cursor_address(int row, int col) const {

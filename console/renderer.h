@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,9 +24,12 @@ class Renderer {
   void invalidate();
   // Bytes not made here moved the terminal cursor.
   void forget_cursor() { view_.row = -1; }
+  // The terminal's output processing is off: a line feed only moves down, and tabs
+  // reach the terminal as tabs. Otherwise neither is relied on.
+  void set_raw_output(bool raw) { raw_ = raw; }
 
-  // Appends what makes the terminal show `screen`. The cursor is hidden first when
-  // anything is to be written.
+  // Appends what makes the terminal show `screen`. The cursor's visibility is the
+  // caller's: hide it first when the frame moves the cursor about.
   void draw(const Screen& screen, std::string& out);
   // Puts the terminal cursor on the model's cell (row, col), clipped to what is shown;
   // column kWidth + 1 stands on the last column.
@@ -34,28 +38,53 @@ class Renderer {
   std::string cursor_address(int row, int col) const;
   void hide_cursor(std::string& out);
   void show_cursor(CursorShape shape, std::string& out);
+  bool cursor_shown(CursorShape shape) const { return cursor_visible_ == 1 && shape_ == shape; }
+
+  // While the terminal has rows below the text area, its scroll region is kept to the
+  // text area, so that scrolling the text is one short sequence. These are the bytes
+  // that give the whole terminal back; empty when there is nothing to give back.
+  std::string region_release() const;
+  // After bytes that gave the region back (which may home the cursor).
+  void region_released();
 
  private:
+  enum class Region { kWhole, kText, kUnknown };
+
   // What the terminal shows and where its cursor stands, so that candidate
   // frames can be built side by side and the cheapest kept.
   struct View {
     std::array<std::uint8_t, kWidth * kRows> cells;
     int row;  // 0-based; -1 when unknown
     int col;
+    Region region;
   };
 
-  void move_to(View& v, int r, int c, std::string& out, const Screen* screen) const;
-  bool step_right(const View& v, int r, int from, int c, std::string& s,
-                  const Screen* screen) const;
+  // Cursor moves: each returns the length of its cheapest way and appends that way
+  // when `out` is given. kNoWay stands for "not possible".
+  std::size_t step_right(const View& v, int r, int from, int to, std::string* out) const;
+  std::size_t tab_right(const View& v, int r, int from, int to, std::string* out) const;
+  std::size_t horizontal(const View& v, int r, int from, int to, std::string* out) const;
+  std::size_t vertical(const View& v, int from, int to, std::string* out) const;
+  bool moves_down_within(const View& v, int from, int to) const;
+  void move_to(View& v, int r, int c, std::string& out) const;
+
   void append_glyph(std::string& out, std::uint8_t ch) const;
   void put_glyph(View& v, std::uint8_t ch, std::string& out) const;
+  bool put_run(View& v, const Screen& screen, int r, int c, std::string& out) const;
   bool replay_scrolls(View& v, std::uint32_t count, std::string& out) const;
   void clear_view(View& v, std::string& out) const;
+  std::size_t clear_frame_bound(const Screen& screen) const;
   void draw_rows(View& v, const Screen& screen, std::string& out) const;
   void draw_row(View& v, const Screen& screen, int r, std::string& out) const;
+  int scroll_bottom(const View& v) const;  // the row at which a line feed scrolls
+  Region wanted_region() const;
 
   const TermCaps& caps_;
   bool utf8_;
+  bool has_rep_;
+  std::array<std::array<char, 3>, 256> glyphs_;  // what each code sends to the terminal
+  std::array<std::uint8_t, 256> glyph_length_;
+  bool raw_ = false;
   int term_rows_ = kRows;
   int term_cols_ = kWidth;
   int vis_rows_ = kRows;

@@ -198,6 +198,7 @@ TEST_P(RendererTest, CursorPlacementAndVisibility) {
   Renderer renderer(caps_, false);
   VtermScreen vt;
   std::string bytes;
+  renderer.hide_cursor(bytes);
   renderer.draw(screen, bytes);
   renderer.place_cursor(screen.row(), screen.col(), bytes);
   vt.feed(bytes);
