@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ std::vector<std::string> model_rows(const Screen& screen, int rows, int cols) {
 
 struct Terminal {
   const char* name;  // terminfo entry, or nullptr for the built-in ANSI set
+  bool raw;          // output processing off: line feeds and tabs reach the terminal as they are
 };
 
 TermCaps caps_for(const Terminal& t) {
@@ -51,8 +53,26 @@ class RendererTest : public ::testing::TestWithParam<Terminal> {
   void frame_and_check(Renderer& renderer, VtermScreen& vt, const Screen& screen) {
     std::string bytes;
     renderer.draw(screen, bytes);
-    vt.feed(bytes);
+    vt.feed(through_tty(bytes));
     ASSERT_EQ(vt.rows(), model_rows(screen, vt.row_count(), vt.col_count()));
+  }
+
+  // What reaches the terminal: with output processing on, the tty turns every line
+  // feed into a carriage return and a line feed.
+  std::string through_tty(const std::string& bytes) const {
+    if (GetParam().raw) return bytes;
+    std::string out;
+    for (char c : bytes) {
+      if (c == '\n') out.push_back('\r');
+      out.push_back(c);
+    }
+    return out;
+  }
+
+  Renderer make_renderer(bool utf8 = false) {
+    Renderer renderer(caps_, utf8);
+    renderer.set_raw_output(GetParam().raw);
+    return renderer;
   }
 
   TermCaps caps_;
@@ -71,7 +91,7 @@ TEST_P(RendererTest, FirstFrameShowsEveryCellIncludingLastColumnAndRow25) {
   for (int r = 1; r <= console::kTextRows - 1; ++r) out.print_line(filler(r));
   out.print_text(filler(24));  // ends past the right edge of row 24
   screen.set_label_row(true);
-  Renderer renderer(caps_, false);
+  Renderer renderer = make_renderer();
   VtermScreen vt;
   frame_and_check(renderer, vt, screen);
 }
@@ -82,7 +102,7 @@ TEST_P(RendererTest, ScrollingTheTextAreaKeepsRow25) {
   screen.set_label_row(true);
   for (int r = 1; r <= console::kTextRows - 1; ++r) out.print_line(filler(r));
   out.print_text("prompt? ");
-  Renderer renderer(caps_, false);
+  Renderer renderer = make_renderer();
   VtermScreen vt;
   frame_and_check(renderer, vt, screen);
   for (int scrolls : {1, 3, 23, 24, 30}) {
@@ -95,7 +115,7 @@ TEST_P(RendererTest, PartialChangesAndErasedTails) {
   Screen screen;
   console::TextOutput out(screen, false);
   for (int r = 1; r <= 10; ++r) out.print_line(filler(r));
-  Renderer renderer(caps_, false);
+  Renderer renderer = make_renderer();
   VtermScreen vt;
   frame_and_check(renderer, vt, screen);
   screen.set_cursor(3, 40);
@@ -117,7 +137,7 @@ TEST_P(RendererTest, TerminalSmallerThanTheScreenShowsWhatFits) {
   Screen screen;
   console::TextOutput out(screen, false);
   for (int r = 1; r <= console::kTextRows; ++r) out.print_line(filler(r));
-  Renderer renderer(caps_, false);
+  Renderer renderer = make_renderer();
   renderer.resize(20, 60);
   VtermScreen vt(20, 60);
   frame_and_check(renderer, vt, screen);
@@ -129,7 +149,7 @@ TEST_P(RendererTest, TerminalLargerThanTheScreenKeepsItTopLeft) {
   Screen screen;
   console::TextOutput out(screen, false);
   for (int r = 1; r <= console::kTextRows; ++r) out.print_line(filler(r));
-  Renderer renderer(caps_, false);
+  Renderer renderer = make_renderer();
   renderer.resize(40, 120);
   VtermScreen vt(40, 120);
   vt.feed("junk left by an earlier program\r\n\x1b[35;100Hmore junk");
@@ -142,7 +162,7 @@ TEST_P(RendererTest, ResizeAndInvalidateRedrawWhole) {
   Screen screen;
   console::TextOutput out(screen, false);
   for (int r = 1; r <= 12; ++r) out.print_line(filler(r));
-  Renderer renderer(caps_, false);
+  Renderer renderer = make_renderer();
   VtermScreen vt;
   frame_and_check(renderer, vt, screen);
   vt.feed("\x1b[H\x1b[2Jsomething else drew here");
@@ -155,12 +175,12 @@ TEST_P(RendererTest, RandomEditsStayInStep) {
   std::mt19937 rng(20261213);
   Screen screen;
   console::TextOutput out(screen, false);
-  Renderer renderer(caps_, false);
+  Renderer renderer = make_renderer();
   VtermScreen vt;
   for (int step = 0; step < 300; ++step) {
     int ops = 1 + static_cast<int>(rng() % 6);
     for (int k = 0; k < ops; ++k) {
-      switch (rng() % 7) {
+      switch (rng() % 8) {
         case 0:
           out.clear_screen();
           break;
@@ -176,6 +196,9 @@ TEST_P(RendererTest, RandomEditsStayInStep) {
         case 4:
           screen.set_label_row(!screen.label_row());
           break;
+        case 5:
+          out.print_text(std::string(rng() % 40, static_cast<char>(33 + rng() % 3)));
+          break;
         default: {
           std::string s(rng() % 100, ' ');
           for (char& ch : s) ch = static_cast<char>(32 + rng() % 95);
@@ -186,22 +209,70 @@ TEST_P(RendererTest, RandomEditsStayInStep) {
     }
     std::string bytes;
     renderer.draw(screen, bytes);
-    vt.feed(bytes);
+    // The cursor goes where the next entry would be typed; the next frame starts from it.
+    int row = std::min(screen.row(), console::kRows);
+    int col = std::min(screen.col(), console::kWidth);
+    renderer.place_cursor(row, col, bytes);
+    vt.feed(through_tty(bytes));
     ASSERT_EQ(vt.rows(), model_rows(screen, 25, 80)) << "step " << step;
+    ASSERT_EQ(vt.cursor().row, row) << "step " << step;
+    ASSERT_EQ(vt.cursor().col, col) << "step " << step;
   }
+}
+
+// Runs of one character (dots under a title, rules) are sent short where the terminal
+// repeats characters; whatever way is taken, the screen shows them exactly.
+TEST_P(RendererTest, RunsOfOneCharacter) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  Renderer renderer = make_renderer();
+  VtermScreen vt;
+  for (int len : {1, 5, 6, 7, 23, 77, 78, 79, 80}) {
+    out.clear_screen();
+    out.tab_to(static_cast<std::int16_t>(81 - len > 26 ? 27 : 1));
+    out.print_line(std::string(static_cast<std::size_t>(len), '.'));
+    out.print_line(std::string(static_cast<std::size_t>(len), '='));
+    out.print_text("x" + std::string(static_cast<std::size_t>(len - 1), ' ') + "y");
+    frame_and_check(renderer, vt, screen);
+    out.print_text(std::string(static_cast<std::size_t>(len), '-'));  // over text already shown
+    frame_and_check(renderer, vt, screen);
+  }
+}
+
+// The scroll region kept for the text area is given back whole: a line feed on the
+// last row then scrolls the whole terminal, row 25 with it.
+TEST_P(RendererTest, ScrollRegionIsGivenBackWhole) {
+  Screen screen;
+  console::TextOutput out(screen, false);
+  for (int r = 1; r <= console::kTextRows; ++r) out.print_line(filler(r));
+  screen.set_label_row(true);
+  Renderer renderer = make_renderer();
+  VtermScreen vt;
+  frame_and_check(renderer, vt, screen);
+  out.print_line("scrolled");
+  frame_and_check(renderer, vt, screen);
+  std::string bytes = renderer.region_release();
+  renderer.region_released();
+  renderer.place_cursor(25, 1, bytes);
+  bytes += "\n";
+  vt.feed(through_tty(bytes));
+  std::vector<std::string> want = model_rows(screen, 25, 80);
+  want.erase(want.begin());
+  want.emplace_back(80, ' ');
+  EXPECT_EQ(vt.rows(), want);
 }
 
 TEST_P(RendererTest, CursorPlacementAndVisibility) {
   Screen screen;
   console::TextOutput out(screen, false);
   out.print_text(std::string(80, 'x'));  // cursor past the right edge of row 1
-  Renderer renderer(caps_, false);
+  Renderer renderer = make_renderer();
   VtermScreen vt;
   std::string bytes;
   renderer.hide_cursor(bytes);
   renderer.draw(screen, bytes);
   renderer.place_cursor(screen.row(), screen.col(), bytes);
-  vt.feed(bytes);
+  vt.feed(through_tty(bytes));
   // A plain VT100 cannot hide its cursor at all.
   EXPECT_EQ(vt.cursor().visible, caps_.civis.empty());
   EXPECT_EQ(vt.cursor().row, 1);
@@ -209,7 +280,7 @@ TEST_P(RendererTest, CursorPlacementAndVisibility) {
   bytes.clear();
   renderer.place_cursor(24, 1, bytes);
   renderer.show_cursor(console::CursorShape::kNormal, bytes);
-  vt.feed(bytes);
+  vt.feed(through_tty(bytes));
   EXPECT_TRUE(vt.cursor().visible);
   EXPECT_EQ(vt.cursor().row, 24);
   EXPECT_EQ(vt.cursor().col, 1);
@@ -218,11 +289,15 @@ TEST_P(RendererTest, CursorPlacementAndVisibility) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RendererTest,
-                         ::testing::Values(Terminal{"xterm-256color"}, Terminal{"linux"},
-                                           Terminal{"vt100"}, Terminal{nullptr}),
+                         ::testing::Values(Terminal{"xterm-256color", false},
+                                           Terminal{"xterm-256color", true},
+                                           Terminal{"linux", false}, Terminal{"linux", true},
+                                           Terminal{"vt100", false}, Terminal{"vt100", true},
+                                           Terminal{nullptr, false}, Terminal{nullptr, true}),
                          [](const auto& param_info) {
                            std::string n =
                                param_info.param.name ? param_info.param.name : "ansi_fallback";
+                           if (param_info.param.raw) n += "_raw";
                            for (char& ch : n) {
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }
