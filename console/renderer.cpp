@@ -347,8 +347,14 @@ void Renderer::draw_row(View& v, const Screen& screen, int r, std::string& out) 
   }
 }
 
-void Renderer::draw_rows(View& v, const Screen& screen, std::string& out) const {
-  for (int r = 0; r < vis_rows_; ++r) draw_row(v, screen, r, out);
+// Gives up (false) once the frame is longer than `limit`: another way is cheaper.
+bool Renderer::draw_rows(View& v, const Screen& screen, std::string& out,
+                         std::size_t limit) const {
+  for (int r = 0; r < vis_rows_; ++r) {
+    draw_row(v, screen, r, out);
+    if (out.size() > limit) return false;
+  }
+  return true;
 }
 
 // No frame that starts by clearing can be shorter than this.
@@ -369,35 +375,36 @@ void Renderer::draw(const Screen& screen, std::string& out) {
   if (!valid_) {
     out += caps_.sgr0;
     clear_view(view_, out);
-    draw_rows(view_, screen, out);
+    draw_rows(view_, screen, out, kNoWay);
     valid_ = true;
   } else {
-    // Build the frame each way that can make sense and keep the cheapest.
+    // Build the frame each way that can make sense and keep the cheapest. The likely
+    // winner goes first, so that the others can give up early.
     View best_view = view_;
     std::string best;
-    draw_rows(best_view, screen, best);
-    bool cleared = screen.clear_count() != seen_clears_;
-    if (!cleared && screen.scroll_count() != seen_scrolls_) {
-      View v = view_;
-      std::string s;
-      if (replay_scrolls(v, screen.scroll_count() - seen_scrolls_, s)) {
-        draw_rows(v, screen, s);
-        if (s.size() < best.size()) {
-          best = std::move(s);
-          best_view = v;
-        }
-      }
-    }
-    if (!best.empty() && clear_frame_bound(screen) < best.size()) {
+    bool have_best = false;
+    auto consider = [&](View v, std::string s) {
+      if (!draw_rows(v, screen, s, have_best ? best.size() : kNoWay)) return;
+      if (have_best && s.size() >= best.size()) return;
+      best = std::move(s);
+      best_view = v;
+      have_best = true;
+    };
+    auto from_clear = [&] {
       View v = view_;
       std::string s;
       clear_view(v, s);
-      draw_rows(v, screen, s);
-      if (s.size() < best.size()) {
-        best = std::move(s);
-        best_view = v;
-      }
+      consider(v, std::move(s));
+    };
+    bool cleared = screen.clear_count() != seen_clears_;
+    if (cleared) from_clear();
+    consider(view_, {});
+    if (!cleared && screen.scroll_count() != seen_scrolls_) {
+      View v = view_;
+      std::string s;
+      if (replay_scrolls(v, screen.scroll_count() - seen_scrolls_, s)) consider(v, std::move(s));
     }
+    if (!cleared && !best.empty() && clear_frame_bound(screen) < best.size()) from_clear();
     out += best;
     view_ = best_view;
   }

@@ -74,7 +74,7 @@ class Renderer {
   bool replay_scrolls(View& v, std::uint32_t count, std::string& out) const;
   void clear_view(View& v, std::string& out) const;
   std::size_t clear_frame_bound(const Screen& screen) const;
-  void draw_rows(View& v, const Screen& screen, std::string& out) const;
+  bool draw_rows(View& v, const Screen& screen, std::string& out, std::size_t limit) const;
   void draw_row(View& v, const Screen& screen, int r, std::string& out) const;
   int scroll_bottom(const View& v) const;  // the row at which a line feed scrolls
   Region wanted_region() const;
