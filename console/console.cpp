@@ -117,11 +117,12 @@ void start_up(const ProgramInfo& program, int argc, char** argv) {
   }
 }
 
-void present() {
+namespace {
+// Appends the next frame; false when there is no display to draw on.
+bool build_frame(std::string& frame) {
   ConsoleState& s = state();
   flush_stdout_bytes();
-  if (s.display_fd < 0 || !s.display_used) return;
-  std::string frame;
+  if (s.display_fd < 0 || !s.display_used) return false;
   if (!s.renderer) {
     take_over_terminal(frame);
   } else {
@@ -157,7 +158,13 @@ void present() {
   if (!s.foreign_output) {
     mode_stack::set_exit_cursor(s.renderer->cursor_address(s.screen.row(), s.screen.col()));
   }
-  tty::write_all(s.display_fd, frame);
+  return true;
+}
+}  // namespace
+
+void present() {
+  std::string frame;
+  if (build_frame(frame)) tty::write_all(state().display_fd, frame);
 }
 
 void console_write(std::string_view bytes) {
@@ -178,9 +185,9 @@ void console_write(std::string_view bytes) {
 
 void shut_down_console() {
   ConsoleState& s = state();
-  std::string last;
+  std::string last;  // the last frame and the terminal's modes put back, in one write
   if (s.screen.label_row()) s.screen.set_label_row(false);
-  present();
+  build_frame(last);
   if (s.renderer) release_region(last);
   if (s.renderer && !s.foreign_output) {
     s.renderer->place_cursor(s.screen.row(), s.screen.col(), last);

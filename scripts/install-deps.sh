@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (and, with --tests, those the tests
-# need) when any of them is missing. Safe to run again: it does nothing then.
+# Installs the Debian packages the build needs (with --tests, also those the tests
+# need; with --bench, those the benchmarks need) when any of them is missing. Safe to
+# run again: it does nothing then.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev)
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libvterm-dev)
-fi
+case "${1:-}" in
+  --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev) ;;
+  --bench) packages+=(libbenchmark-dev valgrind) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
