@@ -13,18 +13,31 @@ namespace {
 constexpr int kMaxDigits = 7;
 constexpr int kPlainLimit = 7;  // plain form while the kept digits stay within 10^7 and 10^-7
 
-// Multiplies a whole number, held as decimal digits most significant first, by a small factor.
-void multiply(std::string& digits, int factor) {
-  int carry = 0;
+// Multiplies a whole number, held as decimal digits most significant first, by a factor
+// below 2^31.
+void multiply(std::string& digits, std::uint64_t factor) {
+  std::uint64_t carry = 0;
   for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-    int v = (*it - '0') * factor + carry;
+    std::uint64_t v = static_cast<std::uint64_t>(*it - '0') * factor + carry;
     *it = static_cast<char>('0' + v % 10);
     carry = v / 10;
   }
-  while (carry > 0) {
-    digits.insert(digits.begin(), static_cast<char>('0' + carry % 10));
-    carry /= 10;
+  std::string high;
+  for (; carry > 0; carry /= 10) high.push_back(static_cast<char>('0' + carry % 10));
+  digits.insert(digits.begin(), high.rbegin(), high.rend());
+}
+
+// Multiplies by base^n, as few times as the largest power that fits allows.
+void multiply_by_power(std::string& digits, std::uint64_t base, int n) {
+  std::uint64_t factor = 1;
+  for (; n > 0; --n) {
+    if (factor * base >= (std::uint64_t{1} << 31)) {
+      multiply(digits, factor);
+      factor = 1;
+    }
+    factor *= base;
   }
+  if (factor > 1) multiply(digits, factor);
 }
 
 // The exact value of a finite, non-zero |x| as a digit string N and the power of
@@ -43,10 +56,10 @@ void exact_digits(float x, std::string& digits, int& power) {
   }
   digits = std::to_string(mantissa);
   if (q >= 0) {
-    for (int i = 0; i < q; ++i) multiply(digits, 2);
+    multiply_by_power(digits, 2, q);
     power = 0;
   } else {
-    for (int i = 0; i < -q; ++i) multiply(digits, 5);
+    multiply_by_power(digits, 5, -q);
     power = q;
   }
 }
