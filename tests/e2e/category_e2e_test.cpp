@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -249,6 +252,47 @@ TEST(CategoryProgram, RandomLinesNeverBreakIt) {
   s.send("8\r");
   ASSERT_EQ(s.wait_exit(), 0);
   e2e::expect_terminal_put_back(s);
+}
+
+// The text area scrolls inside a scroll region while a program runs; every way out gives
+// the whole terminal back, so a line feed on the last row afterwards scrolls everything.
+TEST(CategoryProgram, ScrollRegionIsGivenBackOnEveryWayOut) {
+  struct Case {
+    const char* name;
+    bool with_dazido;
+    std::function<void(PtySession&)> end;
+  };
+  const Case cases[] = {
+      {"through the menu and D8", true,
+       [](PtySession& s) {
+         s.send("99\r");
+         ASSERT_TRUE(e2e::shows_menu(s));
+         s.send("8\r");
+       }},
+      {"report and pause", false,
+       [](PtySession& s) {
+         s.send("99\r");
+         ASSERT_TRUE(s.wait_for_text(e2e::kHitAnyKey));
+         s.send("k");
+       }},
+      {"SIGTERM at the prompt", true, [](PtySession& s) { s.signal(SIGTERM); }},
+      {"SIGHUP at the prompt", true, [](PtySession& s) { s.signal(SIGHUP); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder dir;
+    if (!c.with_dazido) std::filesystem::remove(dir.file("DAZIDO.EXE"));
+    PtySession s(dir.start("D5.EXE"));
+    ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis));
+    s.send("abc\r");  // refused: the text area scrolls
+    ASSERT_TRUE(s.wait_for_text("Redo from start"));
+    c.end(s);
+    ASSERT_TRUE(s.wait_exit().has_value());
+    e2e::expect_terminal_put_back(s);
+    // Inside a region of rows 1-24, row 25 would not scroll and "last" would stay on it.
+    s.emulate("\x1b[25;1Hlast\n");
+    EXPECT_EQ(s.rows()[23].substr(0, 4), "last") << s.screen().text();
+  }
 }
 
 }  // namespace

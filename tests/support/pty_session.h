@@ -64,6 +64,9 @@ class PtySession {
   std::optional<int> wait_exit(int timeout_ms = 5000);
   // Reads whatever output is ready without waiting.
   void pump();
+  // Feeds bytes to the emulator as if something else (a shell after the program ended,
+  // say) had written them to the terminal.
+  void emulate(std::string_view bytes) { screen_.feed(bytes); }
 
   // Resizes the pty (the kernel sends SIGWINCH to the foreground group) and the emulator.
   void resize(int rows, int cols);
