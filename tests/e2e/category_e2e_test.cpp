@@ -273,7 +273,7 @@ TEST(CategoryProgram, ScrollRegionIsGivenBackOnEveryWayOut) {
        [](PtySession& s) {
          s.send("99\r");
          ASSERT_TRUE(s.wait_for_text(e2e::kHitAnyKey));
-         s.send("k");
+         e2e::press_until_exit(s, "k");  // keys typed before the pause are dropped
        }},
       {"SIGTERM at the prompt", true, [](PtySession& s) { s.signal(SIGTERM); }},
       {"SIGHUP at the prompt", true, [](PtySession& s) { s.signal(SIGHUP); }},
