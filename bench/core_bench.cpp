@@ -191,8 +191,7 @@ void BM_FrameFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameFirst);
 
-// (b) One cell changes between frames. The renderer still weighs a full redraw against the
-// diff, which is most of the cost.
+// (b) One cell changes between frames: the diff alone, a full redraw being out of the question.
 void BM_FrameOneCell(benchmark::State& state) {
   FrameFixture f;
   f.renderer.draw(f.screen, f.bytes);

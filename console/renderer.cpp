@@ -15,6 +15,19 @@ constexpr int kTabWidth = 8;
 constexpr int index(int r, int c) {
   return r * kWidth + c;
 }  // 0-based
+
+// The cheapest of the ways weighed so far.
+template <typename Way>
+struct Cheapest {
+  Way way;
+  std::size_t cost = kNoWay;
+  void consider(Way w, std::size_t c) {
+    if (c < cost) {
+      cost = c;
+      way = w;
+    }
+  }
+};
 }  // namespace
 
 // Code page 437 as Unicode under UTF-8; elsewhere only printable ASCII goes out as is.
@@ -129,28 +142,21 @@ std::size_t Renderer::tab_right(const View& v, int r, int from, int to, std::str
 std::size_t Renderer::horizontal(const View& v, int r, int from, int to, std::string* out) const {
   if (from == to) return 0;
   enum class Way { kRight, kTabs, kBackspaces, kCub, kHpa, kReturn, kReturnTabs };
-  Way way = Way::kRight;
-  std::size_t best = kNoWay;
-  auto consider = [&](Way w, std::size_t cost) {
-    if (cost < best) {
-      best = cost;
-      way = w;
-    }
-  };
+  Cheapest<Way> best{Way::kRight};
   if (to > from) {
-    consider(Way::kRight, step_right(v, r, from, to, nullptr));
-    consider(Way::kTabs, tab_right(v, r, from, to, nullptr));
+    best.consider(Way::kRight, step_right(v, r, from, to, nullptr));
+    best.consider(Way::kTabs, tab_right(v, r, from, to, nullptr));
   } else {
-    if (caps_.backspace_left) consider(Way::kBackspaces, static_cast<std::size_t>(from - to));
-    if (!caps_.cub.empty()) consider(Way::kCub, caps_.cub.length(from - to));
+    if (caps_.backspace_left) best.consider(Way::kBackspaces, static_cast<std::size_t>(from - to));
+    if (!caps_.cub.empty()) best.consider(Way::kCub, caps_.cub.length(from - to));
   }
-  if (!caps_.hpa.empty()) consider(Way::kHpa, caps_.hpa.length(to));
+  if (!caps_.hpa.empty()) best.consider(Way::kHpa, caps_.hpa.length(to));
   if (from != 0) {
-    consider(Way::kReturn, 1 + step_right(v, r, 0, to, nullptr));
-    consider(Way::kReturnTabs, 1 + tab_right(v, r, 0, to, nullptr));
+    best.consider(Way::kReturn, 1 + step_right(v, r, 0, to, nullptr));
+    best.consider(Way::kReturnTabs, 1 + tab_right(v, r, 0, to, nullptr));
   }
-  if (out == nullptr || best >= kNoWay) return best;
-  switch (way) {
+  if (out == nullptr || best.cost >= kNoWay) return best.cost;
+  switch (best.way) {
     case Way::kRight:
       step_right(v, r, from, to, out);
       break;
@@ -175,33 +181,28 @@ std::size_t Renderer::horizontal(const View& v, int r, int from, int to, std::st
       tab_right(v, r, 0, to, out);
       break;
   }
-  return best;
+  return best.cost;
 }
 
 // From row `from` to row `to`, keeping the column.
 std::size_t Renderer::vertical(const View& v, int from, int to, std::string* out) const {
   if (from == to) return 0;
   enum class Way { kFeeds, kCud, kUps, kCuu, kVpa };
-  Way way = Way::kVpa;
-  std::size_t best = kNoWay;
-  auto consider = [&](Way w, std::size_t cost) {
-    if (cost < best) {
-      best = cost;
-      way = w;
-    }
-  };
+  Cheapest<Way> best{Way::kVpa};
   int n = to > from ? to - from : from - to;
   if (to > from && moves_down_within(v, from, to)) {
     // Only a line feed that leaves the carriage alone keeps the column.
-    if (raw_) consider(Way::kFeeds, static_cast<std::size_t>(n));
-    if (!caps_.cud.empty()) consider(Way::kCud, caps_.cud.length(n));
+    if (raw_) best.consider(Way::kFeeds, static_cast<std::size_t>(n));
+    if (!caps_.cud.empty()) best.consider(Way::kCud, caps_.cud.length(n));
   } else if (to < from) {
-    if (!caps_.cuu1.empty()) consider(Way::kUps, caps_.cuu1.size() * static_cast<std::size_t>(n));
-    if (!caps_.cuu.empty()) consider(Way::kCuu, caps_.cuu.length(n));
+    if (!caps_.cuu1.empty()) {
+      best.consider(Way::kUps, caps_.cuu1.size() * static_cast<std::size_t>(n));
+    }
+    if (!caps_.cuu.empty()) best.consider(Way::kCuu, caps_.cuu.length(n));
   }
-  if (!caps_.vpa.empty()) consider(Way::kVpa, caps_.vpa.length(to));
-  if (out == nullptr || best >= kNoWay) return best;
-  switch (way) {
+  if (!caps_.vpa.empty()) best.consider(Way::kVpa, caps_.vpa.length(to));
+  if (out == nullptr || best.cost >= kNoWay) return best.cost;
+  switch (best.way) {
     case Way::kFeeds:
       out->append(static_cast<std::size_t>(n), '\n');
       break;
@@ -218,7 +219,7 @@ std::size_t Renderer::vertical(const View& v, int from, int to, std::string* out
       caps_.vpa.append(*out, to);
       break;
   }
-  return best;
+  return best.cost;
 }
 
 // The cheapest of an absolute move, a vertical move followed by a horizontal one, and
@@ -226,20 +227,17 @@ std::size_t Renderer::vertical(const View& v, int from, int to, std::string* out
 void Renderer::move_to(View& v, int r, int c, std::string& out) const {
   if (v.row == r && v.col == c) return;
   enum class Way { kCup, kRelative, kReturnFeeds };
-  Way way = Way::kCup;
-  std::size_t best = caps_.cup.length(r, c);
+  Cheapest<Way> best{Way::kCup};
+  best.consider(Way::kCup, caps_.cup.length(r, c));
   if (v.row >= 0) {
     std::size_t down = vertical(v, v.row, r, nullptr);
-    if (down < kNoWay) {
-      std::size_t cost = down + horizontal(v, r, v.col, c, nullptr);
-      if (cost < best) best = cost, way = Way::kRelative;
-    }
+    if (down < kNoWay) best.consider(Way::kRelative, down + horizontal(v, r, v.col, c, nullptr));
     if (!raw_ && r > v.row && moves_down_within(v, v.row, r)) {
-      std::size_t cost = 1 + static_cast<std::size_t>(r - v.row) + step_right(v, r, 0, c, nullptr);
-      if (cost < best) best = cost, way = Way::kReturnFeeds;
+      best.consider(Way::kReturnFeeds,
+                    1 + static_cast<std::size_t>(r - v.row) + step_right(v, r, 0, c, nullptr));
     }
   }
-  switch (way) {
+  switch (best.way) {
     case Way::kCup:
       caps_.cup.append(out, r, c);
       break;
