@@ -14,15 +14,9 @@ namespace console {
 
 namespace {
 
-// ncurses marks a capability cancelled in the description with this value.
-const char* const kCancelled = reinterpret_cast<const char*>(-1);
-
-bool present(const char* s) {
-  return s != nullptr && s != kCancelled && *s != '\0';
-}
-
-void add_key(std::vector<KeyString>& keys, const char* bytes, KeyWord key) {
-  if (present(bytes)) keys.push_back({bytes, key});
+void add_key(std::vector<KeyString>& keys, const char* value, KeyWord key) {
+  std::string bytes = terminfo_text(value);
+  if (!bytes.empty()) keys.push_back({std::move(bytes), key});
 }
 
 // ESC [ digits ~ : how the VT220 and its followers send F13 and up, with no modifier.
@@ -76,11 +70,11 @@ std::vector<KeyString> terminfo_key_strings() {
   };
   static constexpr unsigned kBanks[] = {0, kModShift, kModCtrl, kModCtrl | kModShift, kModAlt};
   for (int n = 1; n <= 60; ++n) {
-    const char* bytes = function_keys[n - 1];
-    if (!present(bytes)) continue;
+    std::string bytes = terminfo_text(function_keys[n - 1]);
+    if (bytes.empty()) continue;
     if (n > 12 && is_vt220_function_key(bytes)) continue;  // the decoder's table knows these
     const auto key = static_cast<PcKey>(static_cast<int>(PcKey::kF1) + (n - 1) % 12);
-    keys.push_back({bytes, pc_key_word(key, kBanks[(n - 1) / 12])});
+    keys.push_back({std::move(bytes), pc_key_word(key, kBanks[(n - 1) / 12])});
   }
 
   // The modified editing keys are extended names (one pass over them), but for the

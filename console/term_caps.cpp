@@ -16,14 +16,18 @@ namespace {
 const char* const kCancelled = reinterpret_cast<const char*>(-1);
 
 std::string text(const char* s) {
-  if (s == nullptr || s == kCancelled) return {};
-  return s;
+  return terminfo_text(s);
 }
 
 std::string without_padding_of(const char* s) {
   return without_padding(text(s).c_str());
 }
 }  // namespace
+
+std::string terminfo_text(const char* value) {
+  if (value == nullptr || value == kCancelled) return {};
+  return value;
+}
 
 std::vector<std::pair<std::string_view, const char*>> terminfo_extended_strings() {
   std::vector<std::pair<std::string_view, const char*>> out;

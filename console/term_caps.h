@@ -50,6 +50,10 @@ struct TermCaps {
   std::string repeat(char ch, int n) const;
 };
 
+// A string capability's value from the loaded description as text; empty when the
+// description lacks it or cancels it.
+std::string terminfo_text(const char* value);
+
 // The extended string capabilities (names beyond the standard set, such as the cursor
 // style and modified keys) of the description setupterm has loaded, with their values.
 std::vector<std::pair<std::string_view, const char*>> terminfo_extended_strings();
