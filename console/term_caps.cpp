@@ -109,19 +109,15 @@ TermCaps load_term_caps(const char* term, int fd) {
   caps.hpa = CapString(text(column_address));
   caps.vpa = CapString(text(row_address));
   caps.rep = text(repeat_char);
-  // The cursor style extension (Ss/Se) is optional; without it the shape stays.
-  std::string ss_text;
+  // The cursor style extension (Ss) is optional; without it the shape stays. Style 0
+  // gives the cursor back in the shape the user chose for the terminal, where Se names
+  // one fixed shape on some descriptions (a steady block for xterm).
   for (const auto& [name, value] : terminfo_extended_strings()) {
-    if (name == "Ss") ss_text = value;
-    if (name == "Se") caps.cursor_reset = value;
-  }
-  CapString ss(ss_text);
-  if (!ss.empty()) {
+    if (name != "Ss") continue;
+    CapString ss(value);
     caps.cursor_block = ss(1);      // blinking block
     caps.cursor_underline = ss(3);  // blinking underline
-    if (caps.cursor_reset.empty()) caps.cursor_reset = ss(0);
-  } else {
-    caps.cursor_reset.clear();
+    caps.cursor_reset = ss(0);
   }
   return caps;
 }

@@ -24,7 +24,7 @@ struct TermCaps {
   std::string cuu1;              // cuu1: cursor up one line
   std::string cursor_underline;  // Ss 3, where the terminal takes a cursor style
   std::string cursor_block;      // Ss 1
-  std::string cursor_reset;      // Se: the terminal's own cursor style again
+  std::string cursor_reset;      // Ss 0: the terminal's own cursor style again
   bool auto_margins = true;      // am: writing the last column may wrap
   bool pending_wrap = true;      // xenl: that wrap waits for the next character
   bool backspace_left = false;   // cub1 is a backspace
