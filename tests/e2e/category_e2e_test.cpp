@@ -289,9 +289,7 @@ TEST(CategoryProgram, ScrollRegionIsGivenBackOnEveryWayOut) {
     c.end(s);
     ASSERT_TRUE(s.wait_exit().has_value());
     e2e::expect_terminal_put_back(s);
-    // Inside a region of rows 1-24, row 25 would not scroll and "last" would stay on it.
-    s.emulate("\x1b[25;1Hlast\n");
-    EXPECT_EQ(s.rows()[23].substr(0, 4), "last") << s.screen().text();
+    e2e::expect_whole_terminal_scrolls(s);
   }
 }
 

@@ -96,6 +96,14 @@ inline void expect_terminal_put_back(const testsupport::PtySession& s) {
   EXPECT_FALSE(s.screen().altscreen());
 }
 
+// After the program has ended: the whole terminal scrolls again (a line feed on the last
+// row moves everything up, where a region kept to rows 1-24 would leave row 25 alone).
+// This writes to the emulator, so it comes after every other check of the screen.
+inline void expect_whole_terminal_scrolls(testsupport::PtySession& s) {
+  s.emulate("\x1b[25;1Hlast\n");
+  EXPECT_EQ(s.rows()[23].substr(0, 4), "last") << s.screen().text();
+}
+
 // Runs a program with no terminal at all: a new session, standard input from
 // `in_path`, standard output into `out_fd`. Returns the wait status.
 inline int run_detached(std::vector<std::string> args, int out_fd, const std::string& cwd,

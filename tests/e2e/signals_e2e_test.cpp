@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,54 @@ TEST(ConsoleSignals, SuspendInAnOrphanedGroupCarriesOn) {
   ASSERT_EQ(s.wait_exit(), 0);
   EXPECT_EQ(s.rows(), expected_screen({{1, 1, "waiting"}, {2, 1, "done"}}));
   expect_terminal_put_back(s);
+}
+
+// Signals that end a program, sent while it is drawing frame after frame (each of a
+// stream of keys draws one): whatever frame was cut short, the terminal comes back whole.
+TEST(ConsoleSignals, FatalSignalsWhileDrawing) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) {
+    SCOPED_TRACE(strsignal(sig));
+    e2e::ScratchDir dir;
+    PtySession s(probe_run(dir, {"clear", "churn"}));
+    s.send(std::string(3000, 'k'));
+    // Some forty frames in (each frame may scroll many lines by, so any line will do).
+    ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
+      for (const std::string& row : v.rows()) {
+        if (row.starts_with("churn ") && std::atoi(row.c_str() + 6) >= 40) return true;
+      }
+      return false;
+    }));
+    s.signal(sig);
+    ASSERT_EQ(s.wait_exit(), 128 + sig);
+    expect_terminal_put_back(s);
+    EXPECT_EQ(s.cursor().shape, 1);  // the terminal's own block
+    e2e::expect_whole_terminal_scrolls(s);
+  }
+}
+
+// The same signals at a real program's prompt, with a line half typed in insert mode
+// (the cursor mark then has the block shape, set through the terminal's cursor style).
+TEST(ConsoleSignals, FatalSignalsAtAProgramsPrompt) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) {
+    SCOPED_TRACE(strsignal(sig));
+    e2e::ScratchDir dir;
+    dir.link_program("D5.EXE");
+    SessionOptions o;
+    o.argv = {dir.file("D5.EXE")};
+    o.cwd = dir.str();
+    PtySession s(o);
+    ASSERT_TRUE(s.wait_for_text("MARTINIS and MANHATTANS"));
+    s.send("1\x1b[2~2");  // 1, Ins, 2
+    ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
+      return v.rows()[23].find("? 12") != std::string::npos;
+    }));
+    s.signal(sig);
+    ASSERT_EQ(s.wait_exit(), 128 + sig);
+    expect_terminal_put_back(s);
+    EXPECT_EQ(s.cursor().shape, 1);
+    EXPECT_EQ(s.cursor().row, 24);
+    e2e::expect_whole_terminal_scrolls(s);
+  }
 }
 
 }  // namespace

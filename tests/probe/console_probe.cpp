@@ -2,8 +2,10 @@
 // order: clear, text=S, line=S, tab=N, num=X, run=NAME, error=CODE, break, end,
 // pid=FILE (write the process id there), wait or waitkey (wait_for_key), input=PROMPT
 // and number=PROMPT (line input, then the result printed as a line in brackets),
-// value=TEXT (text_value, printed the same way), and poll (poll_key, its codes printed
-// as "<c,c>"). The command line is passed on by run=NAME as it stands.
+// value=TEXT (text_value, printed the same way), poll (poll_key, its codes printed
+// as "<c,c>"), and churn (without end, a numbered line and a wait for a key: fed a
+// stream of keys, the program is drawing all the time). The command line is passed on
+// by run=NAME as it stands.
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
         codes += std::to_string(static_cast<unsigned char>(ch));
       }
       print_line("<" + codes + ">");
+    } else if (op == "churn") {
+      for (long n = 0;; ++n) {
+        print_line("churn " + std::to_string(n) + std::string(60, '='));
+        wait_for_key();
+      }
     } else if (op == "end") {
       end_program();
     }
