@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,21 +42,36 @@ TEST(ConsoleEndings, MissingProgramReportWithExitPause) {
   expect_terminal_put_back(s);
 }
 
+// Names the rules refuse, and program files that cannot be read as one: each ends with
+// its report and the terminal put back.
 TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
   e2e::ScratchDir dir;
   dir.write("SHORT.EXE", std::string(27, 'x'), true);
+  dir.write("EMPTY.EXE", "", true);
+  dir.write("NOREAD.EXE", std::string(100, 'M'), true);
+  std::filesystem::permissions(dir.file("NOREAD.EXE"), std::filesystem::perms::owner_exec);
+  std::filesystem::create_directory(dir.file("FOLDER.EXE"));
+  std::filesystem::create_symlink(dir.file("NOWHERE.EXE"), dir.file("DANGLING.EXE"));
+  std::filesystem::create_symlink(dir.file("LOOP2.EXE"), dir.file("LOOP1.EXE"));
+  std::filesystem::create_symlink(dir.file("LOOP1.EXE"), dir.file("LOOP2.EXE"));
   struct Case {
     const char* name;
     const char* text;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"D5*", "Bad file name"},
       {"D5;", "Bad file name"},
       {"..\\..\\..\\..\\..\\..\\D5", "Bad file name"},
       {"A:D5", "Device unavailable"},
-      {"SHORT", "File not found"},
-      {"D5.5", "File not found"},
+      {"SHORT", "File not found"},   // fewer than 28 bytes
+      {"EMPTY", "File not found"},   // none at all
+      {"D5.5", "File not found"},    // missing
+      {"FOLDER", "File not found"},  // a directory
+      {"DANGLING", "File not found"},
+      {"LOOP1", "File not found"},   // a loop of symbolic links
   };
+  // Root reads any file, so the refusal can only be seen by other users.
+  if (::geteuid() != 0) cases.push_back({"NOREAD", "Path/File access error"});
   for (const Case& c : cases) {
     SessionOptions o = probe_run(dir, {"clear", std::string("run=") + c.name});
     o.stdin_null = true;  // no pause: standard input is not the terminal
@@ -65,6 +81,7 @@ TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
         s.rows(),
         expected_screen({{2, 1, std::string(c.text) + " in module PROBE    at address 0F5A:0042"}}))
         << c.name;
+    expect_terminal_put_back(s);
   }
 }
 
