@@ -82,6 +82,10 @@ TermCaps vt100_caps() {
 TermCaps load_term_caps(const char* term, int fd) {
   int status = 0;
   if (setupterm(term, fd, &status) != OK) return vt100_caps();
+  // Everything is copied out below, so the loaded description is let go again.
+  struct Release {
+    ~Release() { del_curterm(cur_term); }
+  } release;
   TermCaps caps;
   caps.cup = CapString(text(cursor_address));
   if (caps.cup.empty()) return vt100_caps();  // a terminal we cannot address is no use

@@ -40,6 +40,7 @@ TEST(CapString, MovesOfRealTerminalsAsTiparmExpandsThem) {
       if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) continue;
       expect_same_as_tiparm(cap, std::string(term) + " " + name);
     }
+    del_curterm(cur_term);
   }
 }
 
