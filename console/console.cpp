@@ -103,9 +103,7 @@ void start_up(const ProgramInfo& program, int argc, char** argv) {
   s.out.set_to_stdout(!s.stdout_console);
   s.utf8 = utf8_locale();
   signals::install();
-  s.display_fd = tty::open_display(s.stdout_console, s.display_opened);
-  if (s.display_fd >= 0) s.caps = load_term_caps(nullptr, s.display_fd);
-  if (s.stdin_console) s.keys.emplace(s.caps.keys, s.utf8);
+  // Raw mode first of all, so that as few keys as possible go through line mode.
   if (s.stdin_console) {
     termios found{};
     if (::tcgetattr(STDIN_FILENO, &found) == 0) {
@@ -113,8 +111,16 @@ void start_up(const ProgramInfo& program, int argc, char** argv) {
       mode_stack::push_modes(STDIN_FILENO, found, raw);
       ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
       s.keyboard_raw = true;
+      // Keys typed before now (during a hand-over, say) went through line mode, where
+      // the kernel turned each Enter into a line feed: their line feeds are Enters.
+      if ((found.c_iflag & ICRNL) != 0 && (found.c_iflag & IGNCR) == 0) {
+        s.line_mode_bytes = tty::bytes_waiting(STDIN_FILENO);
+      }
     }
   }
+  s.display_fd = tty::open_display(s.stdout_console, s.display_opened);
+  if (s.display_fd >= 0) s.caps = load_term_caps(nullptr, s.display_fd);
+  if (s.stdin_console) s.keys.emplace(s.caps.keys, s.utf8);
 }
 
 namespace {

@@ -27,6 +27,7 @@ struct ConsoleState {
   int display_fd = -1;          // the terminal showing the display, or -1 (cell model only)
   bool display_opened = false;  // display_fd was opened here, not inherited
   bool keyboard_raw = false;
+  int line_mode_bytes = 0;      // bytes typed before raw mode, still to be read
   bool display_used = false;    // a screen operation has happened
   bool foreign_output = false;  // bytes reached the display around the renderer
   bool utf8 = false;            // the locale's characters are UTF-8

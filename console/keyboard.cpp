@@ -56,9 +56,14 @@ bool readable_now() {
 
 // One byte from standard input: 0..255, or -1 when it is gone.
 int read_byte() {
+  ConsoleState& s = state();
   for (;;) {
     unsigned char b = 0;
     ssize_t n = ::read(STDIN_FILENO, &b, 1);
+    if (n == 1 && s.line_mode_bytes > 0) {
+      --s.line_mode_bytes;
+      if (b == '\n') b = '\r';  // an Enter the kernel translated before raw mode
+    }
     if (n == 1) return b;
     if (n < 0 && errno == EINTR) continue;
     return -1;
@@ -132,6 +137,7 @@ void discard_typed_ahead() {
   ConsoleState& s = state();
   if (!s.stdin_console) return;  // a redirected input keeps what it holds
   ::tcflush(STDIN_FILENO, TCIFLUSH);
+  s.line_mode_bytes = 0;
   if (s.keys) s.keys->clear();
   signals::take_interrupt();
 }

@@ -47,6 +47,11 @@ void window_size(int fd, int& rows, int& cols) {
   }
 }
 
+int bytes_waiting(int fd) {
+  int n = 0;
+  return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
+
 termios raw_modes(const termios& found) {
   termios raw = found;
   // Input: no CR/NL translation (Enter must arrive as CR), no XON/XOFF flow

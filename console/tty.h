@@ -21,6 +21,9 @@ void window_size(int fd, int& rows, int& cols);
 // The raw mode the keyboard runs in, made from the modes found.
 termios raw_modes(const termios& found);
 
+// How many bytes of input are waiting to be read on fd; 0 where it cannot tell.
+int bytes_waiting(int fd);
+
 // Waits up to `ms` milliseconds for input on fd without spinning; true when some is there.
 bool wait_readable(int fd, int ms);
 
