@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the suite, then the same suite built with Clang
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a few
+# seconds (FUZZ_SECONDS; scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --tests
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDAZIDO_BUILD_TESTS=ON -DDAZIDO_REQUIRE_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
+cmake --build build-fuzz -j"$(nproc)"
+ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"

@@ -1,0 +1,164 @@
+// Fuzz target: the KeyDecoder fed arbitrary terminal bytes, with time-outs and discards.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/key_event.h"
+#include "console/key_strings.h"
+
+namespace {
+
+using console::KeyDecoder;
+using console::PcKey;
+using Answer = KeyDecoder::Answer;
+
+void require(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// Key strings as an xterm description holds them, written by hand so that no terminfo
+// is read; a few odd ones (empty, too long, 8-bit CSI) test how the decoder takes them.
+std::vector<console::KeyString> xterm_keys() {
+  using console::character_word;
+  using console::kModAlt;
+  using console::kModCtrl;
+  using console::kModShift;
+  using console::pc_key_word;
+  return {
+      {"\x1b[A", pc_key_word(PcKey::kUp, 0)},
+      {"\x1bOA", pc_key_word(PcKey::kUp, 0)},
+      {"\x1b[B", pc_key_word(PcKey::kDown, 0)},
+      {"\x1bOB", pc_key_word(PcKey::kDown, 0)},
+      {"\x1b[C", pc_key_word(PcKey::kRight, 0)},
+      {"\x1bOC", pc_key_word(PcKey::kRight, 0)},
+      {"\x1b[D", pc_key_word(PcKey::kLeft, 0)},
+      {"\x1bOD", pc_key_word(PcKey::kLeft, 0)},
+      {"\x1b[1;5D", pc_key_word(PcKey::kLeft, kModCtrl)},
+      {"\x1b[1;5C", pc_key_word(PcKey::kRight, kModCtrl)},
+      {"\x1b[1;3A", pc_key_word(PcKey::kUp, kModAlt)},
+      {"\x1b[H", pc_key_word(PcKey::kHome, 0)},
+      {"\x1bOH", pc_key_word(PcKey::kHome, 0)},
+      {"\x1b[F", pc_key_word(PcKey::kEnd, 0)},
+      {"\x1bOF", pc_key_word(PcKey::kEnd, 0)},
+      {"\x1b[2~", pc_key_word(PcKey::kIns, 0)},
+      {"\x1b[3~", pc_key_word(PcKey::kDel, 0)},
+      {"\x1b[5~", pc_key_word(PcKey::kPgUp, 0)},
+      {"\x1b[6~", pc_key_word(PcKey::kPgDn, 0)},
+      {"\x1b[Z", pc_key_word(PcKey::kBackTab, kModShift)},
+      {"\x1bOP", pc_key_word(PcKey::kF1, 0)},
+      {"\x1bOQ", pc_key_word(PcKey::kF2, 0)},
+      {"\x1bOR", pc_key_word(PcKey::kF3, 0)},
+      {"\x1bOS", pc_key_word(PcKey::kF4, 0)},
+      {"\x1b[15~", pc_key_word(PcKey::kF5, 0)},
+      {"\x1b[17~", pc_key_word(PcKey::kF6, 0)},
+      {"\x1b[18~", pc_key_word(PcKey::kF7, 0)},
+      {"\x1b[19~", pc_key_word(PcKey::kF8, 0)},
+      {"\x1b[20~", pc_key_word(PcKey::kF9, 0)},
+      {"\x1b[21~", pc_key_word(PcKey::kF10, 0)},
+      {"\x1b[23~", pc_key_word(PcKey::kF11, 0)},
+      {"\x1b[24~", pc_key_word(PcKey::kF12, 0)},
+      {"\x1b[1;2P", pc_key_word(PcKey::kF1, kModShift)},
+      {"\x1b[15;5~", pc_key_word(PcKey::kF5, kModCtrl)},
+      {"\x1bOM", character_word('\r')},
+      {"\x7f", character_word(0x08)},
+      {"\233A", pc_key_word(PcKey::kUp, 0)},
+      {"", pc_key_word(PcKey::kF12, 0)},
+      {"\x1b[" + std::string(40, '9') + "~", pc_key_word(PcKey::kF9, 0)},
+  };
+}
+
+// The decoder with the count of bytes fed and of bytes its answers have accounted for.
+class Driver {
+ public:
+  explicit Driver(bool utf8) : decoder_(xterm_keys(), utf8) {}
+
+  void feed(std::uint8_t byte) {
+    ++fed_;
+    const KeyDecoder::Result r = decoder_.feed(byte);
+    take(r);
+    if (r.answer == Answer::kNeedMore) {
+      // Nothing new came, so decoding again without input cannot change the answer.
+      take(decoder_.decode());
+      require(last_ == Answer::kNeedMore);
+    } else {
+      drain();
+    }
+  }
+
+  void timeout() {
+    take(decoder_.timeout());
+    drain();
+  }
+
+  void clear() {
+    decoder_.clear();
+    require(!decoder_.pending());
+    // What was pending is gone and no answer will account for it.
+    accounted_ = fed_;
+  }
+
+  // The input has ended: time-outs settle whatever is still pending.
+  void finish() {
+    drain();
+    for (std::size_t rounds = 0; decoder_.pending(); ++rounds) {
+      // Each time-out settles at least one byte or the skipping of a long sequence.
+      require(rounds <= fed_ + 1);
+      timeout();
+    }
+    require(decoder_.decode().answer == Answer::kNeedMore);
+    require(decoder_.timeout().answer == Answer::kNeedMore);
+    // Every byte has been taken into a key or dropped, each exactly once.
+    require(accounted_ == fed_);
+  }
+
+ private:
+  // The keys left over after a key stay pending and decode() takes them next.
+  void drain() {
+    for (std::size_t rounds = 0; last_ != Answer::kNeedMore; ++rounds) {
+      require(rounds <= fed_ + 1);
+      take(decoder_.decode());
+    }
+  }
+
+  void take(const KeyDecoder::Result& r) {
+    last_ = r.answer;
+    if (r.answer == Answer::kNeedMore) {
+      require(r.used == 0);
+      return;
+    }
+    // A key or a drop uses at least one byte and never more than are waiting.
+    require(r.used >= 1);
+    require(r.used <= fed_ - accounted_);
+    accounted_ += r.used;
+  }
+
+  KeyDecoder decoder_;
+  std::size_t fed_ = 0;
+  std::size_t accounted_ = 0;
+  Answer last_ = Answer::kNeedMore;
+};
+
+}  // namespace
+
+// The first byte: bit 0 turns UTF-8 on; bit 1 makes FFh a time-out and bit 2 makes FEh a
+// discard of typed-ahead keys instead of bytes to feed. Every later byte is fed.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t mode = data[0];
+  const bool timeouts = (mode & 2) != 0;
+  const bool clears = (mode & 4) != 0;
+  Driver driver((mode & 1) != 0);
+  for (std::size_t i = 1; i < size; ++i) {
+    if (timeouts && data[i] == 0xFF) {
+      driver.timeout();
+    } else if (clears && data[i] == 0xFE) {
+      driver.clear();
+    } else {
+      driver.feed(data[i]);
+    }
+  }
+  driver.finish();
+  return 0;
+}
