@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ struct Terminal {
   const char* name;  // terminfo entry, or nullptr for the built-in ANSI set
   bool raw;          // output processing off: line feeds and tabs reach the terminal as they are
 };
+
+void PrintTo(const Terminal& t, std::ostream* os) {
+  *os << (t.name ? t.name : "ANSI fallback") << (t.raw ? ", raw output" : "");
+}
 
 TermCaps caps_for(const Terminal& t) {
   return t.name ? console::load_term_caps(t.name, -1) : console::vt100_caps();
