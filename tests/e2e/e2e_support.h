@@ -94,6 +94,8 @@ inline void expect_terminal_put_back(const testsupport::PtySession& s) {
       << "before: " << testsupport::describe_modes(s.initial_modes());
   EXPECT_TRUE(s.cursor().visible);
   EXPECT_FALSE(s.screen().altscreen());
+  EXPECT_EQ(s.screen().up_key(), "\x1b[A") << "the cursor keys are left in application mode";
+  EXPECT_FALSE(s.screen().any_styled_cell());
 }
 
 // After the program has ended: the whole terminal scrolls again (a line feed on the last

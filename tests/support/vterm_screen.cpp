@@ -97,6 +97,17 @@ void VtermScreen::resize(int rows, int cols) {
   cols_ = cols;
 }
 
+std::string VtermScreen::up_key() const {
+  // The key's bytes go out through the same callback as the replies; keep those apart.
+  std::string pending;
+  pending.swap(const_cast<VtermScreen*>(this)->replies_);
+  vterm_keyboard_key(vt_, VTERM_KEY_UP, VTERM_MOD_NONE);
+  std::string key;
+  key.swap(const_cast<VtermScreen*>(this)->replies_);
+  const_cast<VtermScreen*>(this)->replies_ = std::move(pending);
+  return key;
+}
+
 std::string VtermScreen::take_replies() {
   std::string out;
   out.swap(replies_);

@@ -29,6 +29,9 @@ class VtermScreen {
   void resize(int rows, int cols);
   // What the emulator answered to queries (DSR, DA, ...) since the last call.
   std::string take_replies();
+  // What the terminal would send now for the Up key: ESC O A while the program has
+  // switched the cursor keys to application mode, ESC [ A otherwise.
+  std::string up_key() const;
 
   // One string per row, exactly `cols` cells wide, as UTF-8; an empty cell is a blank and
   // a wide glyph counts once.
