@@ -254,6 +254,37 @@ TEST(CategoryProgram, RandomLinesNeverBreakIt) {
   e2e::expect_terminal_put_back(s);
 }
 
+// Bytes of every value (Ctrl+C aside, which would stop the program as it should), in
+// lines and as broken escape sequences: the program keeps its list and cards, and still
+// goes back and ends as usual.
+TEST(CategoryProgram, ArbitraryBytesNeverBreakIt) {
+  ProgramFolder dir;
+  PtySession s(dir.start("D5.EXE"));
+  ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis));
+  std::mt19937 random(1213);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> length(0, 20);
+  std::string typed;
+  for (int line = 0; line < 100; ++line) {
+    for (int n = length(random); n > 0; --n) {
+      int b = byte(random);
+      typed += static_cast<char>(b == 3 ? 'c' : b);
+    }
+    typed += "\r";
+  }
+  s.send(typed);
+  // An Esc that began a sequence is settled, then Ctrl+U closes a card or erases a line,
+  // and 99 leaves for the menu.
+  s.send("\x1b");
+  s.send(
+      "\x15"
+      "99\r");
+  ASSERT_TRUE(e2e::shows_menu(s)) << s.screen().text();
+  s.send("8\r");
+  ASSERT_EQ(s.wait_exit(), 0);
+  e2e::expect_terminal_put_back(s);
+}
+
 // The text area scrolls inside a scroll region while a program runs; every way out gives
 // the whole terminal back, so a line feed on the last row afterwards scrolls everything.
 TEST(CategoryProgram, ScrollRegionIsGivenBackOnEveryWayOut) {
