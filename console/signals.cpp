@@ -30,7 +30,6 @@ void on_fatal(int sig) {
 // Hands the terminal back and stops. In an orphaned process group the kernel
 // drops the stop, so the terminal is taken back here whether or not a SIGCONT came.
 void on_stop(int) {
-  g_continued = 0;  // set again below, or by on_continue during the stop
   mode_stack::suspend_now();
   signal(SIGTSTP, SIG_DFL);
   sigset_t tstp;
@@ -44,10 +43,10 @@ void on_stop(int) {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGTSTP, &sa, nullptr);
-  if (g_continued == 0) {
-    mode_stack::resume_now();
-    g_continued = 1;
-  }
+  // Always taken back here: a SIGCONT handled before the hand-back above (from a stop
+  // and continue sent together, say) found nothing to take back.
+  mode_stack::resume_now();
+  g_continued = 1;
 }
 
 void on_continue(int) {
