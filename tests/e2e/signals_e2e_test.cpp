@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,43 @@ TEST(ConsoleSignals, FatalSignalsAtAProgramsPrompt) {
     EXPECT_EQ(s.cursor().row, 24);
     e2e::expect_whole_terminal_scrolls(s);
   }
+}
+
+// Signals that do not end a program, sent while it draws frame after frame: a resize,
+// Ctrl+Break (no key while waiting for any key), and a stop with its continuation (in an
+// orphaned group the stop is dropped and the program carries on). Once every key is
+// taken, the screen is whole: the last 23 lines in order, drawn at the new size.
+TEST(ConsoleSignals, OtherSignalsWhileDrawing) {
+  e2e::ScratchDir dir;
+  PtySession s(probe_run(dir, {"clear", "churn"}));
+  auto line = [](int n) { return "churn " + std::to_string(n) + std::string(60, '='); };
+  ASSERT_TRUE(s.wait_for_text(line(0)));  // started: its handlers are in place
+  constexpr int kKeys = 3000;
+  s.send(std::string(kKeys / 2, 'k'));
+  ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
+    for (const std::string& row : v.rows()) {
+      if (row.starts_with("churn ") && std::atoi(row.c_str() + 6) >= 40) return true;
+    }
+    return false;
+  }));
+  s.resize(30, 100);
+  s.signal(SIGINT);
+  s.signal(SIGTSTP);
+  s.signal(SIGCONT);
+  s.send(std::string(kKeys - kKeys / 2, 'k'));
+  s.signal(SIGWINCH);
+  ASSERT_TRUE(s.wait_for([&](const testsupport::VtermScreen& v) {
+    return v.rows()[22].starts_with(line(kKeys));
+  })) << s.screen().text();
+  std::vector<std::string> rows = s.rows();
+  for (int r = 0; r < 30; ++r) {
+    std::string want = r < 23 ? line(kKeys - 22 + r) : "";
+    want.resize(100, ' ');
+    EXPECT_EQ(rows[r], want) << "row " << r + 1;
+  }
+  s.signal(SIGTERM);
+  ASSERT_EQ(s.wait_exit(), 128 + SIGTERM);
+  expect_terminal_put_back(s);
 }
 
 }  // namespace
