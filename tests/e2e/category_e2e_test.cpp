@@ -227,62 +227,48 @@ TEST(CategoryProgram, NinetyNineWithoutTheMainMenu) {
 
 namespace {
 
-// Random lines, each followed by one more key: whatever was typed, the program
-// stays in its list and cards, and still goes back and ends as usual.
+// Random lines, each followed by one more key: whatever was typed, the program stays in
+// its list and cards, and still goes back and ends as usual. Once from an alphabet of
+// number parts and editing keys, once from bytes of every value (Ctrl+C aside, which
+// stops the program as it should) that also make broken escape sequences.
 TEST(CategoryProgram, RandomLinesNeverBreakIt) {
-  ProgramFolder dir;
-  PtySession s(dir.start("D5.EXE"));
-  ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis));
-  std::mt19937 random(20261213);
-  const std::string alphabet = "0123456789 .,+-eEdD&HhOo%!#\"abcxyz\t\x02\x05\x06\x08\x1b";
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  std::uniform_int_distribution<int> length(0, 12);
-  std::string typed;
-  for (int line = 0; line < 150; ++line) {
-    for (int n = length(random); n > 0; --n) typed += alphabet[pick(random)];
-    typed += "\r";
-    typed += alphabet[pick(random)];  // closes a card, or starts the next line
-  }
-  s.send(typed);
-  // Ctrl+U closes a card or erases a line; then 99 leaves for the menu.
-  s.send(
-      "\x15"
-      "99\r");
-  ASSERT_TRUE(e2e::shows_menu(s)) << s.screen().text();
-  s.send("8\r");
-  ASSERT_EQ(s.wait_exit(), 0);
-  e2e::expect_terminal_put_back(s);
-}
-
-// Bytes of every value (Ctrl+C aside, which would stop the program as it should), in
-// lines and as broken escape sequences: the program keeps its list and cards, and still
-// goes back and ends as usual.
-TEST(CategoryProgram, ArbitraryBytesNeverBreakIt) {
-  ProgramFolder dir;
-  PtySession s(dir.start("D5.EXE"));
-  ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis));
-  std::mt19937 random(1213);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> length(0, 20);
-  std::string typed;
-  for (int line = 0; line < 100; ++line) {
-    for (int n = length(random); n > 0; --n) {
-      int b = byte(random);
-      typed += static_cast<char>(b == 3 ? 'c' : b);
+  std::string number_parts = "0123456789 .,+-eEdD&HhOo%!#\"abcxyz\t\x02\x05\x06\x08\x1b";
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) every_byte += static_cast<char>(b == 3 ? 'c' : b);
+  struct Case {
+    const char* name;
+    const std::string& alphabet;
+    unsigned seed;
+    int lines;
+    int longest;
+  };
+  const Case cases[] = {{"number parts", number_parts, 20261213, 150, 12},
+                        {"every byte", every_byte, 1213, 100, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder dir;
+    PtySession s(dir.start("D5.EXE"));
+    ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis));
+    std::mt19937 random(c.seed);
+    std::uniform_int_distribution<std::size_t> pick(0, c.alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, c.longest);
+    std::string typed;
+    for (int line = 0; line < c.lines; ++line) {
+      for (int n = length(random); n > 0; --n) typed += c.alphabet[pick(random)];
+      typed += "\r";
+      typed += c.alphabet[pick(random)];  // closes a card, or starts the next line
     }
-    typed += "\r";
+    s.send(typed);
+    // Esc settles a sequence begun, Ctrl+U closes a card or erases a line; then 99 leaves
+    // for the menu.
+    s.send(
+        "\x1b\x15"
+        "99\r");
+    ASSERT_TRUE(e2e::shows_menu(s)) << s.screen().text();
+    s.send("8\r");
+    ASSERT_EQ(s.wait_exit(), 0);
+    e2e::expect_terminal_put_back(s);
   }
-  s.send(typed);
-  // An Esc that began a sequence is settled, then Ctrl+U closes a card or erases a line,
-  // and 99 leaves for the menu.
-  s.send("\x1b");
-  s.send(
-      "\x15"
-      "99\r");
-  ASSERT_TRUE(e2e::shows_menu(s)) << s.screen().text();
-  s.send("8\r");
-  ASSERT_EQ(s.wait_exit(), 0);
-  e2e::expect_terminal_put_back(s);
 }
 
 // The text area scrolls inside a scroll region while a program runs; every way out gives
