@@ -293,8 +293,8 @@ void Renderer::clear_view(View& v, std::string& out) const {
 // bottom of the scroll region, which holds the text area only.
 bool Renderer::replay_scrolls(View& v, std::uint32_t count, std::string& out) const {
   int bottom = std::min(kTextRows, term_rows_) - 1;
-  bool region_fits = v.region == Region::kText ||
-                     (v.region == Region::kWhole && term_rows_ <= kTextRows);
+  bool region_fits =
+      v.region == Region::kText || (v.region == Region::kWhole && term_rows_ <= kTextRows);
   if (!region_fits || (caps_.indn.empty() && caps_.ind.empty())) return false;
   if (count == 0 || count > static_cast<std::uint32_t>(bottom)) return false;
   int n = static_cast<int>(count);
@@ -346,8 +346,7 @@ void Renderer::draw_row(View& v, const Screen& screen, int r, std::string& out) 
 }
 
 // Gives up (false) once the frame is longer than `limit`: another way is cheaper.
-bool Renderer::draw_rows(View& v, const Screen& screen, std::string& out,
-                         std::size_t limit) const {
+bool Renderer::draw_rows(View& v, const Screen& screen, std::string& out, std::size_t limit) const {
   for (int r = 0; r < vis_rows_; ++r) {
     draw_row(v, screen, r, out);
     if (out.size() > limit) return false;
@@ -417,8 +416,8 @@ void Renderer::place_cursor(int row, int col, std::string& out) {
 }
 
 std::string Renderer::cursor_address(int row, int col) const {
-  return caps_.move(std::clamp(row, 1, vis_rows_) - 1,
-                    std::clamp(col, 1, std::min(kWidth, vis_cols_)) - 1);
+  return caps_.cup(std::clamp(row, 1, vis_rows_) - 1,
+                   std::clamp(col, 1, std::min(kWidth, vis_cols_)) - 1);
 }
 
 void Renderer::hide_cursor(std::string& out) {

@@ -44,8 +44,6 @@ struct TermCaps {
 
   std::vector<KeyString> keys;  // the terminal's key strings
 
-  std::string move(int row0, int col0) const { return cup(row0, col0); }
-  std::string scroll_region(int top0, int bottom0) const { return csr(top0, bottom0); }
   // `ch` written `n` times through rep; empty without it.
   std::string repeat(char ch, int n) const;
 };
