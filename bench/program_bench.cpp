@@ -620,7 +620,7 @@ struct StepSamples {
 struct ByteResults {
   std::string term;
   std::vector<StepSamples> steps;  // in the order they were first taken
-  std::string d5_first_frame;  // from the first session
+  std::string d5_first_frame;      // from the first session
   std::size_t menu_first_bytes = 0;
   std::size_t hand_over_bytes = 0;
 

@@ -19,8 +19,8 @@ ConsoleState& state() {
 
 namespace {
 bool utf8_locale() {
-  return names_utf8(character_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
-                                     std::getenv("LANG")));
+  return names_utf8(
+      character_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
 }
 
 void flush_stdout_bytes() {
@@ -148,8 +148,7 @@ bool build_frame(std::string& frame) {
     s.renderer->place_cursor(s.screen.row(), s.screen.col(), place);
     // A frame of glyphs and plain steps (a typed character, say) is drawn as a
     // terminal echoes: the visible cursor just moves along.
-    bool plain = s.renderer->cursor_shown(s.mark_shape) &&
-                 body.find('\x1b') == std::string::npos &&
+    bool plain = s.renderer->cursor_shown(s.mark_shape) && body.find('\x1b') == std::string::npos &&
                  place.find('\x1b') == std::string::npos;
     if (!plain && !body.empty()) s.renderer->hide_cursor(frame);
     frame += body;

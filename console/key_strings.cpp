@@ -29,11 +29,11 @@ bool is_vt220_function_key(std::string_view s) {
 }
 
 // ncurses' extended names for modified editing keys: no suffix and 2 Shift, 3 Alt, 5 Ctrl.
-constexpr std::string_view kModifiedNames[] = {"kUP", "kDN",  "kLFT", "kRIT", "kHOM",
+constexpr std::string_view kModifiedNames[] = {"kUP",  "kDN",  "kLFT", "kRIT", "kHOM",
                                                "kEND", "kNXT", "kPRV", "kIC",  "kDC"};
-constexpr PcKey kModifiedKeys[] = {PcKey::kUp,  PcKey::kDown, PcKey::kLeft, PcKey::kRight,
-                                   PcKey::kHome, PcKey::kEnd, PcKey::kPgDn, PcKey::kPgUp,
-                                   PcKey::kIns, PcKey::kDel};
+constexpr PcKey kModifiedKeys[] = {PcKey::kUp,   PcKey::kDown, PcKey::kLeft, PcKey::kRight,
+                                   PcKey::kHome, PcKey::kEnd,  PcKey::kPgDn, PcKey::kPgUp,
+                                   PcKey::kIns,  PcKey::kDel};
 struct Suffix {
   std::string_view text;
   unsigned mods;
@@ -49,10 +49,10 @@ std::vector<KeyString> terminfo_key_strings() {
   if (cur_term == nullptr) return keys;
 
   const std::pair<const char*, PcKey> editing[] = {
-      {key_up, PcKey::kUp},      {key_down, PcKey::kDown}, {key_left, PcKey::kLeft},
-      {key_right, PcKey::kRight}, {key_home, PcKey::kHome}, {key_end, PcKey::kEnd},
-      {key_ic, PcKey::kIns},     {key_dc, PcKey::kDel},    {key_ppage, PcKey::kPgUp},
-      {key_npage, PcKey::kPgDn}, {key_btab, PcKey::kBackTab},
+      {key_up, PcKey::kUp},       {key_down, PcKey::kDown},    {key_left, PcKey::kLeft},
+      {key_right, PcKey::kRight}, {key_home, PcKey::kHome},    {key_end, PcKey::kEnd},
+      {key_ic, PcKey::kIns},      {key_dc, PcKey::kDel},       {key_ppage, PcKey::kPgUp},
+      {key_npage, PcKey::kPgDn},  {key_btab, PcKey::kBackTab},
   };
   for (const auto& [bytes, key] : editing) add_key(keys, bytes, pc_key_word(key, 0));
   add_key(keys, key_backspace, character_word(0x08));  // the Backspace key
@@ -80,8 +80,8 @@ std::vector<KeyString> terminfo_key_strings() {
   // The modified editing keys are extended names (one pass over them), but for the
   // shifted ones that have standard names; all kept in the order of the table above.
   const char* modified[kModifiedCount][kSuffixCount] = {
-      {}, {}, {key_sleft}, {key_sright}, {key_shome}, {key_send}, {key_snext}, {key_sprevious},
-      {key_sic}, {key_sdc}};
+      {},         {},          {key_sleft},     {key_sright}, {key_shome},
+      {key_send}, {key_snext}, {key_sprevious}, {key_sic},    {key_sdc}};
   for (const auto& [name, bytes] : terminfo_extended_strings()) {
     for (int k = 0; k < kModifiedCount; ++k) {
       if (!name.starts_with(kModifiedNames[k])) continue;

@@ -31,15 +31,15 @@ struct TermCaps {
   bool tabs = false;             // ht is a tab and the stops start every 8 columns (it#8)
 
   // Parameterised strings, prepared for cheap expansion.
-  CapString cup;   // cursor to row, column (0-based)
-  CapString csr;   // scroll region from row to row (0-based)
-  CapString indn;  // scroll the region up n lines
-  CapString cuf;   // cursor right n columns
-  CapString cub;   // cursor left n columns
-  CapString cuu;   // cursor up n lines
-  CapString cud;   // cursor down n lines
-  CapString hpa;   // cursor to column (0-based)
-  CapString vpa;   // cursor to row (0-based)
+  CapString cup;    // cursor to row, column (0-based)
+  CapString csr;    // scroll region from row to row (0-based)
+  CapString indn;   // scroll the region up n lines
+  CapString cuf;    // cursor right n columns
+  CapString cub;    // cursor left n columns
+  CapString cuu;    // cursor up n lines
+  CapString cud;    // cursor down n lines
+  CapString hpa;    // cursor to column (0-based)
+  CapString vpa;    // cursor to row (0-based)
   std::string rep;  // rep: a character repeated n times, in terminfo form
 
   std::vector<KeyString> keys;  // the terminal's key strings

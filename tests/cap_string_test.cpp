@@ -2,8 +2,8 @@
 #include "console/cap_string.h"
 
 #include <curses.h>
-#include <term.h>
 #include <gtest/gtest.h>
+#include <term.h>
 
 #include <string>
 
@@ -30,12 +30,12 @@ void expect_same_as_tiparm(const std::string& cap, const std::string& where) {
 
 // Every cursor-moving and scrolling string of the terminal descriptions on this machine.
 TEST(CapString, MovesOfRealTerminalsAsTiparmExpandsThem) {
-  for (const char* term : {"xterm-256color", "linux", "vt100", "screen-256color",
-                           "tmux-256color", "rxvt-unicode", "ansi", "vt220"}) {
+  for (const char* term : {"xterm-256color", "linux", "vt100", "screen-256color", "tmux-256color",
+                           "rxvt-unicode", "ansi", "vt220"}) {
     int status = 0;
     if (setupterm(term, -1, &status) != OK) continue;
-    for (const char* name : {"cup", "csr", "hpa", "vpa", "cuf", "cub", "cuu", "cud", "indn",
-                             "ech", "rin", "Ss"}) {
+    for (const char* name :
+         {"cup", "csr", "hpa", "vpa", "cuf", "cub", "cuu", "cud", "indn", "ech", "rin", "Ss"}) {
       char* cap = tigetstr(name);
       if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) continue;
       expect_same_as_tiparm(cap, std::string(term) + " " + name);
@@ -46,13 +46,13 @@ TEST(CapString, MovesOfRealTerminalsAsTiparmExpandsThem) {
 
 TEST(CapString, ArithmeticAndPaddingAndOddForms) {
   for (const char* cap : {
-           "\x1b[%i%p1%d;%p2%dH",      // the usual cup
-           "\x1b[%p1%dC$<5>",          // padding is dropped
-           "\x1b[%i%p2%d;%p1%dH",      // parameters the other way round
-           "%p1%d%%",                  // a literal percent sign
+           "\x1b[%i%p1%d;%p2%dH",          // the usual cup
+           "\x1b[%p1%dC$<5>",              // padding is dropped
+           "\x1b[%i%p2%d;%p1%dH",          // parameters the other way round
+           "%p1%d%%",                      // a literal percent sign
            "\x1b=%p1%' '%+%c%p2%' '%+%c",  // character arithmetic: left to tiparm
-           "\x1b[%p1%{1}%+%dX",        // arithmetic: left to tiparm
-           "plain",                    // no parameters at all
+           "\x1b[%p1%{1}%+%dX",            // arithmetic: left to tiparm
+           "plain",                        // no parameters at all
        }) {
     expect_same_as_tiparm(cap, cap);
   }

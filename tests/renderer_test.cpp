@@ -293,21 +293,19 @@ TEST_P(RendererTest, CursorPlacementAndVisibility) {
   EXPECT_FALSE(vt.altscreen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, RendererTest,
-                         ::testing::Values(Terminal{"xterm-256color", false},
-                                           Terminal{"xterm-256color", true},
-                                           Terminal{"linux", false}, Terminal{"linux", true},
-                                           Terminal{"vt100", false}, Terminal{"vt100", true},
-                                           Terminal{nullptr, false}, Terminal{nullptr, true}),
-                         [](const auto& param_info) {
-                           std::string n =
-                               param_info.param.name ? param_info.param.name : "ansi_fallback";
-                           if (param_info.param.raw) n += "_raw";
-                           for (char& ch : n) {
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RendererTest,
+    ::testing::Values(Terminal{"xterm-256color", false}, Terminal{"xterm-256color", true},
+                      Terminal{"linux", false}, Terminal{"linux", true}, Terminal{"vt100", false},
+                      Terminal{"vt100", true}, Terminal{nullptr, false}, Terminal{nullptr, true}),
+    [](const auto& param_info) {
+      std::string n = param_info.param.name ? param_info.param.name : "ansi_fallback";
+      if (param_info.param.raw) n += "_raw";
+      for (char& ch : n) {
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return n;
+    });
 
 TEST(RendererGlyphs, CodePage437UnderUtf8AndQuestionMarksElsewhere) {
   Screen screen;

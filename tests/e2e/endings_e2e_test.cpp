@@ -68,7 +68,7 @@ TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
       {"D5.5", "File not found"},    // missing
       {"FOLDER", "File not found"},  // a directory
       {"DANGLING", "File not found"},
-      {"LOOP1", "File not found"},   // a loop of symbolic links
+      {"LOOP1", "File not found"},  // a loop of symbolic links
   };
   // Root reads any file, so the refusal can only be seen by other users.
   if (::geteuid() != 0) cases.push_back({"NOREAD", "Path/File access error"});

@@ -102,8 +102,12 @@ TEST(Install, DebianPackageHoldsTheLayout) {
     if (line.starts_with("-")) files.insert(line.substr(line.rfind(' ') + 1));
   }
   const std::set<std::string> want = {
-      "./usr/bin/dazido",          "./usr/lib/dazido/DAZIDO.EXE",       "./usr/lib/dazido/D5.EXE",
-      "./usr/lib/dazido/D6.EXE",   "./usr/lib/dazido/D7.EXE",           "./usr/lib/dazido/D8.EXE",
+      "./usr/bin/dazido",
+      "./usr/lib/dazido/DAZIDO.EXE",
+      "./usr/lib/dazido/D5.EXE",
+      "./usr/lib/dazido/D6.EXE",
+      "./usr/lib/dazido/D7.EXE",
+      "./usr/lib/dazido/D8.EXE",
       "./usr/share/man/man6/dazido.6.gz",
   };
   EXPECT_EQ(files, want) << out;
