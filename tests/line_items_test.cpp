@@ -98,11 +98,16 @@ TEST(NumberItemTest, DocumentedLines) {
 }
 
 // FLT_MAX is 3.40282346...E+38 and half its last place is 2^103, about 1.01E+31: anything
-// that reaches 3.40282357E+38 rounds past it.
+// that reaches 3.40282357E+38 rounds past it. Exactly halfway, 2^128 - 2^103, rounds to
+// the even side, which is beyond FLT_MAX; the nearest double below it still rounds down.
 TEST(NumberItemTest, SinglePrecisionRange) {
   check_numbers({
       number("3.4028235E+38", FLT_MAX),
       number("-3.4028235E+38", -FLT_MAX),
+      number("3.402823567797336E+38", FLT_MAX),
+      number("-3.402823567797336E+38", -FLT_MAX),
+      refused("3.40282356779733662E+38", kOverflow),
+      refused("-3.40282356779733662E+38", kOverflow),
       refused("3.4028236E+38", kOverflow),
       refused("3.5E+38", kOverflow),
       refused("-3.5E+38", kOverflow),
