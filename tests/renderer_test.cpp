@@ -116,6 +116,37 @@ TEST_P(RendererTest, ScrollingTheTextAreaKeepsRow25) {
   }
 }
 
+// The terminal's own scrolling moves the rows it shows; the renderer must know where each
+// row went, or a row that moved and changed in the same frame is drawn against the wrong
+// picture of it. Rows that all look alike make a wrong picture cheap, so it would be kept.
+TEST_P(RendererTest, RowThatScrolledAndChangedInOneFrame) {
+  enum class Blank { kBeforeTheScroll, kAfterTheScroll };
+  for (bool alike : {false, true}) {
+    for (Blank when : {Blank::kBeforeTheScroll, Blank::kAfterTheScroll}) {
+      SCOPED_TRACE(
+          std::string(alike ? "rows alike, " : "rows differ, ") +
+          (when == Blank::kBeforeTheScroll ? "blanked, then scrolled" : "scrolled, then blanked"));
+      Screen screen;
+      console::TextOutput out(screen, false);
+      for (int r = 1; r < console::kTextRows; ++r) out.print_line(filler(alike ? 1 : r));
+      out.print_text(filler(alike ? 1 : console::kTextRows));  // the text area full, no scroll
+      Renderer renderer = make_renderer();
+      VtermScreen vt;
+      frame_and_check(renderer, vt, screen);
+      if (when == Blank::kBeforeTheScroll) {
+        screen.set_cursor(console::kTextRows, 1);
+        out.tab_to(console::kWidth);  // row 24 blanked but for its last cell...
+        out.end_line();               // ...then moved up to row 23
+      } else {
+        out.end_line();  // row 24 moves up to row 23...
+        screen.set_cursor(console::kTextRows - 1, 1);
+        out.tab_to(console::kWidth);  // ...and is blanked there
+      }
+      frame_and_check(renderer, vt, screen);
+    }
+  }
+}
+
 TEST_P(RendererTest, PartialChangesAndErasedTails) {
   Screen screen;
   console::TextOutput out(screen, false);
