@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/program_path.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -69,11 +70,24 @@ TEST_F(HandOverCheck, OutcomesByFile) {
   for (const Case& c : cases) EXPECT_EQ(check(c.name), c.code) << c.name;
 }
 
+// Checked in a child that is not root, since root may open any file.
 TEST_F(HandOverCheck, UnreadableFileIsAnAccessError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   make_file("LOCKED.EXE", 100);
   fs::permissions(dir_ / "LOCKED.EXE", fs::perms::none);
-  EXPECT_EQ(check("LOCKED"), 75);
+  // The folder itself may be searched: it is the file that is refused.
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  console::ProgramPath path = console::make_program_path("LOCKED", dir_.string());
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!testsupport::drop_root()) ::_exit(100);
+    ::_exit(console::check_program_file(path.host_path));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 100) << "could not give up root";
+  EXPECT_EQ(WEXITSTATUS(status), 75);
 }
 
 TEST_F(HandOverCheck, NoFreeDescriptorIsTooManyFiles) {

@@ -48,8 +48,6 @@ TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
   e2e::ScratchDir dir;
   dir.write("SHORT.EXE", std::string(27, 'x'), true);
   dir.write("EMPTY.EXE", "", true);
-  dir.write("NOREAD.EXE", std::string(100, 'M'), true);
-  std::filesystem::permissions(dir.file("NOREAD.EXE"), std::filesystem::perms::owner_exec);
   std::filesystem::create_directory(dir.file("FOLDER.EXE"));
   std::filesystem::create_symlink(dir.file("NOWHERE.EXE"), dir.file("DANGLING.EXE"));
   std::filesystem::create_symlink(dir.file("LOOP2.EXE"), dir.file("LOOP1.EXE"));
@@ -58,7 +56,7 @@ TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
     const char* name;
     const char* text;
   };
-  std::vector<Case> cases = {
+  const Case cases[] = {
       {"D5*", "Bad file name"},
       {"D5;", "Bad file name"},
       {"..\\..\\..\\..\\..\\..\\D5", "Bad file name"},
@@ -70,8 +68,6 @@ TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
       {"DANGLING", "File not found"},
       {"LOOP1", "File not found"},  // a loop of symbolic links
   };
-  // Root reads any file, so the refusal can only be seen by other users.
-  if (::geteuid() != 0) cases.push_back({"NOREAD", "Path/File access error"});
   for (const Case& c : cases) {
     SessionOptions o = probe_run(dir, {"clear", std::string("run=") + c.name});
     o.stdin_null = true;  // no pause: standard input is not the terminal
@@ -83,6 +79,28 @@ TEST(ConsoleEndings, ReportsOfTheCheckingPhase) {
         << c.name;
     expect_terminal_put_back(s);
   }
+}
+
+// Root reads any file, so the program runs as an ordinary user here, from a copy in a
+// folder that user may search.
+TEST(ConsoleEndings, UnreadableProgramFileIsAnAccessError) {
+  e2e::ScratchDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
+                                               std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_exec);
+  std::filesystem::copy_file(e2e::probe(), dir.file("PROBE"));
+  dir.write("NOREAD.EXE", std::string(100, 'M'), true);
+  std::filesystem::permissions(dir.file("NOREAD.EXE"), std::filesystem::perms::owner_exec);
+  SessionOptions o = probe_run(dir, {"clear", "run=NOREAD"});
+  o.argv[0] = dir.file("PROBE");
+  o.stdin_null = true;
+  o.unprivileged = true;
+  PtySession s(o);
+  ASSERT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(
+      s.rows(),
+      expected_screen({{2, 1, "Path/File access error in module PROBE    at address 0F5A:0042"}}));
+  expect_terminal_put_back(s);
 }
 
 TEST(ConsoleEndings, RedirectedOutputGetsTheReportBytesAndNoPause) {

@@ -20,6 +20,8 @@
 #include <system_error>
 #include <utility>
 
+#include "tests/support/unprivileged.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -137,7 +139,7 @@ void write_all_raw(int fd, const char* text) {
 
 // Runs between fork and exec, so it only makes async-signal-safe calls on prepared data.
 [[noreturn]] void run_child(int slave, int stdin_fd, int stdout_fd, const char* cwd, char** argv,
-                            char** envp) {
+                            char** envp, bool unprivileged) {
   // Ignored signals and the blocked mask survive exec; the child must start with defaults.
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
@@ -164,6 +166,7 @@ void write_all_raw(int fd, const char* text) {
                   : 65536;
     for (int fd = 3; fd < top; ++fd) close(fd);
   }
+  if (unprivileged && !drop_root()) child_fail("give up root", "");
   if (cwd[0] != '\0' && chdir(cwd) != 0) child_fail("chdir to", cwd);
   execve(argv[0], argv, envp);
   child_fail("exec", argv[0]);
@@ -214,7 +217,8 @@ PtySession::PtySession(const SessionOptions& options)
   pid_t pid = fork();
   if (pid < 0) throw_errno("fork");
   if (pid == 0) {
-    run_child(slave, in_fd.get(), out_fd.get(), cwd.c_str(), argv.data(), envp.data());
+    run_child(slave, in_fd.get(), out_fd.get(), cwd.c_str(), argv.data(), envp.data(),
+              options.unprivileged);
   }
   pid_ = pid;
   master_ = master_fd.release();

@@ -34,6 +34,9 @@ struct SessionOptions {
   std::string stdout_file{};
   // The child's stdin is /dev/null.
   bool stdin_null = false;
+  // The child gives up root before exec (see unprivileged.h), so that file permissions
+  // hold for it; an ordinary user runs as itself.
+  bool unprivileged = false;
   // Write the emulator's answers to queries (cursor position, device attributes) back to the
   // child, as a real terminal does.
   bool reply_to_queries = true;
