@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/program_screens.h"
 #include "tests/support/pty_session.h"
 
 namespace {
@@ -122,6 +123,20 @@ TEST(ConsoleEndings, BreakShowsBreakAndPauses) {
             expected_screen({{1, 1, "Make a selection? 5*Break*"}, {2, 1, e2e::kHitAnyKey}}));
   ASSERT_EQ(e2e::press_until_exit(s, "\x1b[A"), 0);  // one key, even when it is a sequence
   EXPECT_EQ(s.cursor().row, 3);
+  expect_terminal_put_back(s);
+}
+
+// Keys typed before the report do not answer the pause: it throws them away and waits
+// for a new one.
+TEST(ConsoleEndings, ExitPauseWaitsForAKeyTypedAfterIt) {
+  e2e::ProgramFolder dir;
+  PtySession s(dir.start("DAZIDO.EXE"));
+  ASSERT_TRUE(e2e::shows_menu(s));
+  s.send("1\rab");  // no D1: the report comes with two keys already typed behind the Enter
+  ASSERT_TRUE(s.wait_for_text(e2e::kHitAnyKey));
+  EXPECT_EQ(s.wait_exit(1000), std::nullopt) << "a key typed before the pause ended it";
+  s.send("k");
+  EXPECT_EQ(s.wait_exit(), 0);
   expect_terminal_put_back(s);
 }
 
