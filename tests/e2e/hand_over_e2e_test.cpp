@@ -1,6 +1,7 @@
 // The hand-over from one program to the next, and its failures.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -69,6 +70,30 @@ TEST(ConsoleHandOver, FilesThatCannotRunEndWithTheLoaderMessage) {
         << name;
     expect_terminal_put_back(s);
   }
+}
+
+// The system refuses arguments and environment larger than a quarter of the stack limit
+// (and at least 128 KiB). Started with a large environment under the usual limit, the
+// program has its limit lowered before it hands over, and the exec is refused.
+TEST(ConsoleHandOver, EnvironmentTooLargeForTheExecEndsWithR6007) {
+  e2e::ScratchDir dir;
+  dir.write("NEXT.EXE", "#!/bin/sh\n# never started: the exec is refused\n", true);
+  SessionOptions o = probe_run(dir, {"clear", "line=x", "wait", "run=NEXT"});
+  for (int i = 0; i < 10; ++i) {
+    o.env.emplace_back("DAZIDO_BULK" + std::to_string(i), std::string(30000, 'e'));
+  }
+  PtySession s(o);
+  ASSERT_TRUE(s.wait_for_text("x"));
+  rlimit stack{};
+  ASSERT_EQ(::prlimit(s.pid(), RLIMIT_STACK, nullptr, &stack), 0);
+  stack.rlim_cur = 256 * 1024;  // room for 64 KiB of arguments and environment: the minimum holds
+  ASSERT_EQ(::prlimit(s.pid(), RLIMIT_STACK, &stack, nullptr), 0);
+  s.send("k");
+  ASSERT_EQ(s.wait_exit(), 255);
+  EXPECT_EQ(s.rows(), expected_screen({{1, 1, "x"},
+                                       {4, 1, "run-time error R6007"},
+                                       {5, 1, "- bad environment on exec"}}));
+  expect_terminal_put_back(s);
 }
 
 // With no terminal anywhere, a chain of programs still writes its exact bytes.
