@@ -6,20 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "console/key_event.h"
-#include "console/line_editor.h"
-#include "console/line_items.h"
-#include "console/number_rules.h"
-#include "console/number_text.h"
-#include "console/renderer.h"
-#include "console/screen.h"
-#include "console/term_caps.h"
-#include "console/text_output.h"
+#include "console/core/key_event.h"
+#include "console/core/line_editor.h"
+#include "console/core/line_items.h"
+#include "console/core/number_rules.h"
+#include "console/core/number_text.h"
+#include "console/core/renderer.h"
+#include "console/core/screen.h"
+#include "console/core/term_caps.h"
+#include "console/core/text_output.h"
 
 namespace {
 
-using console::KeyEvent;
-using console::KeyKind;
+using console::core::KeyEvent;
+using console::core::KeyKind;
 
 // ---- Number text ---------------------------------------------------------------------------
 
@@ -28,9 +28,9 @@ constexpr std::array<float, 6> kNumbers = {1.0f, 16.0f, -0.5f, 1234567.0f, 1e-20
 
 void BM_NumberText(benchmark::State& state) {
   const float x = kNumbers[static_cast<std::size_t>(state.range(0))];
-  state.SetLabel(console::number_text(x));
+  state.SetLabel(console::core::number_text(x));
   for (auto _ : state) {
-    std::string text = console::number_text(x);
+    std::string text = console::core::number_text(x);
     benchmark::DoNotOptimize(text);
   }
   state.SetItemsProcessed(state.iterations());
@@ -60,7 +60,7 @@ std::string number_input(std::int64_t which) {
 void BM_ScanNumber(benchmark::State& state) {
   const std::string line = number_input(state.range(0));
   for (auto _ : state) {
-    console::NumberScan scan = console::scan_number(line);
+    console::core::NumberScan scan = console::core::scan_number(line);
     benchmark::DoNotOptimize(scan);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
@@ -69,16 +69,16 @@ BENCHMARK(BM_ScanNumber)->Arg(0)->Arg(1);
 
 void BM_TakeNumberItem(benchmark::State& state) {
   const std::string line = number_input(state.range(0));
-  const console::Refusal expected =
-      state.range(0) == 2 ? console::Refusal::kOverflow : console::Refusal::kNone;
+  const console::core::Refusal expected =
+      state.range(0) == 2 ? console::core::Refusal::kOverflow : console::core::Refusal::kNone;
   float value = 0;
-  if (console::take_number_item(line, value) != expected) {
+  if (console::core::take_number_item(line, value) != expected) {
     state.SkipWithError("input not taken as expected");
     return;
   }
   state.SetLabel(std::to_string(line.size()) + " chars");
   for (auto _ : state) {
-    console::Refusal refusal = console::take_number_item(line, value);
+    console::core::Refusal refusal = console::core::take_number_item(line, value);
     benchmark::DoNotOptimize(refusal);
     benchmark::DoNotOptimize(value);
   }
@@ -97,7 +97,7 @@ constexpr KeyEvent kEnd{KeyKind::kExtended, 0x4F};
 constexpr KeyEvent kIns{KeyKind::kExtended, 0x52};
 
 // An entry of 60 characters after a prompt, so that it runs onto a second row.
-void type_entry(console::LineEditor& editor) {
+void type_entry(console::core::LineEditor& editor) {
   for (int i = 0; i < 60; ++i) {
     editor.feed(KeyEvent{KeyKind::kCharacter, static_cast<std::uint8_t>('A' + i % 26)}, false);
   }
@@ -108,10 +108,10 @@ void type_entry(console::LineEditor& editor) {
 // 1: the same in insert mode in the middle (the tail is drawn again each time);
 // 2: Left then Right; 3: Home then End.
 void BM_LineEditorKeys(benchmark::State& state) {
-  console::Screen screen;
-  console::TextOutput out(screen, false);
+  console::core::Screen screen;
+  console::core::TextOutput out(screen, false);
   out.print_text("Which entry? ");
-  console::LineEditor editor(screen);
+  console::core::LineEditor editor(screen);
   type_entry(editor);
   KeyEvent first = kTypeX;
   KeyEvent second = kBackspace;
@@ -148,7 +148,7 @@ BENCHMARK(BM_LineEditorKeys)->DenseRange(0, 3);
 // A row of text that differs from its neighbours, so that no row repeats another.
 std::string filler(int row) {
   std::string s;
-  for (int c = 0; c < console::kWidth; ++c) {
+  for (int c = 0; c < console::core::kWidth; ++c) {
     s.push_back(static_cast<char>('A' + (row * 7 + c) % 26));
   }
   return s;
@@ -156,18 +156,18 @@ std::string filler(int row) {
 
 // A full screen: all 24 text rows (the last without its line end, so nothing scrolls yet)
 // and the key-label row.
-void fill_screen(console::TextOutput& out) {
-  for (int r = 1; r < console::kTextRows; ++r) out.print_line(filler(r));
-  out.print_text(filler(console::kTextRows).substr(0, console::kWidth - 1));
+void fill_screen(console::core::TextOutput& out) {
+  for (int r = 1; r < console::core::kTextRows; ++r) out.print_line(filler(r));
+  out.print_text(filler(console::core::kTextRows).substr(0, console::core::kWidth - 1));
   out.screen().set_label_row(true);
 }
 
 // The built-in ANSI set with UTF-8 output, as on an unknown modern terminal.
 struct FrameFixture {
-  console::TermCaps caps = console::vt100_caps();
-  console::Screen screen;
-  console::TextOutput out{screen, false};
-  console::Renderer renderer{caps, true};
+  console::core::TermCaps caps = console::core::vt100_caps();
+  console::core::Screen screen;
+  console::core::TextOutput out{screen, false};
+  console::core::Renderer renderer{caps, true};
   std::string bytes;
 
   FrameFixture() { fill_screen(out); }
@@ -214,7 +214,7 @@ void BM_FrameScrolled(benchmark::State& state) {
   FrameFixture f;
   std::array<std::string, 26> lines;  // made up front, so no allocation is timed
   for (int i = 0; i < 26; ++i) lines[static_cast<std::size_t>(i)] = filler(i);
-  f.screen.set_cursor(console::kTextRows, 1);
+  f.screen.set_cursor(console::core::kTextRows, 1);
   f.renderer.draw(f.screen, f.bytes);
   std::size_t next = 0;
   for (auto _ : state) {

@@ -1,239 +1,139 @@
-// The console of a running program: its start, its print operations, and frames to the terminal.
-#include <termios.h>
+// The console of the running program, composed from its parts at start-up, and the
+// operations the programs call on it.
+#include "console/console.h"
+
 #include <unistd.h>
 
-#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "console/console_state.h"
-#include "console/locale_name.h"
-#include "console/mode_stack.h"
-#include "console/signals.h"
-#include "console/tty.h"
+#include "console/display.h"
+#include "console/endings.h"
+#include "console/hand_over.h"
+#include "console/keyboard.h"
+#include "console/line_input.h"
+#include "console/terminal/process.h"
+#include "console/terminal/signals.h"
+#include "console/terminal/terminfo.h"
+#include "console/terminal/tty.h"
 
 namespace console {
 
-ConsoleState& state() {
-  static ConsoleState s;
-  return s;
-}
-
 namespace {
-bool utf8_locale() {
-  return names_utf8(
-      character_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
+
+Display::Setup display_setup(bool utf8) {
+  Display::Setup setup{};
+  setup.stdout_console = terminal::tty::is_terminal(STDOUT_FILENO);
+  setup.utf8 = utf8;
+  setup.fd = terminal::tty::open_display(setup.stdout_console, setup.fd_opened);
+  setup.caps = setup.fd >= 0 ? terminal::load_term_caps(nullptr, setup.fd) : core::vt100_caps();
+  return setup;
 }
 
-void flush_stdout_bytes() {
-  std::string& bytes = state().out.stdout_bytes();
-  if (bytes.empty()) return;
-  tty::write_all(STDOUT_FILENO, bytes);
-  bytes.clear();
+std::vector<std::string> arguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return args;
 }
 
-void update_size() {
-  ConsoleState& s = state();
-  int rows = 0;
-  int cols = 0;
-  tty::window_size(s.display_fd, rows, cols);
-  s.renderer->resize(rows, cols);
-}
-
-// The first frame takes the terminal over: keypad keys send their terminfo
-// strings, and the cursor stays hidden until someone waits for a key.
-void take_over_terminal(std::string& frame) {
-  ConsoleState& s = state();
-  s.renderer.emplace(s.caps, s.utf8);
-  termios modes{};
-  s.renderer->set_raw_output(::tcgetattr(s.display_fd, &modes) == 0 &&
-                             (modes.c_oflag & OPOST) == 0);
-  signals::take_resized();  // the size is read now anyway
-  update_size();
-  if (s.keyboard_raw && !s.caps.smkx.empty()) {
-    frame += s.caps.smkx;
-    mode_stack::push_bytes(s.display_fd, s.caps.rmkx, s.caps.smkx);
+// Everything one program of the chain holds of the console. The members are built in the
+// order the terminal is taken over: the keyboard's raw mode first of all, so that as few
+// keys as possible go through line mode, then the display and its description.
+struct Console {
+  Console(const ProgramInfo& info, int argc, char** argv, bool utf8)
+      : program(info),
+        display(display_setup(utf8)),
+        hand_over(display, endings, arguments(argc, argv)) {
+    keyboard.decode_with(display.caps().keys, utf8);
   }
-  mode_stack::push_bytes(s.display_fd, s.caps.cnorm, s.caps.civis);
-  // Newest, so undone first: giving the region back homes the cursor on most
-  // terminals, and the cursor is put in its place after it. After a stop the whole
-  // screen is drawn again, which takes the region again.
-  s.region_step = mode_stack::push_bytes(s.display_fd, {}, {});
+
+  ProgramInfo program;
+  Keyboard keyboard;
+  Display display;
+  Endings endings{program, display, keyboard};
+  LineInput input{display, keyboard, endings};
+  HandOver hand_over;
+};
+
+// The one console, there from start_up to the end of the program.
+std::optional<Console> g_console;
+
+Console& the_console() {
+  return *g_console;
 }
 
-// Keeps the undo step in step with the scroll region the renderer holds.
-void note_region() {
-  ConsoleState& s = state();
-  std::string undo = s.renderer->region_release();
-  if (undo == s.region_undo) return;
-  mode_stack::set_bytes(s.region_step, undo, {});
-  s.region_undo = std::move(undo);
+// Screen operations draw on the display from the first one on; print operations do only
+// while standard output is the terminal.
+core::TextOutput& printing() {
+  Display& d = the_console().display;
+  if (!d.to_stdout()) d.use();
+  return d.out();
 }
 
-// Gives the scroll region back before bytes go around the renderer or the program ends.
-void release_region(std::string& out) {
-  ConsoleState& s = state();
-  std::string undo = s.renderer->region_release();
-  if (undo.empty()) return;
-  out += undo;
-  s.renderer->region_released();
-  note_region();
-}
-// The line editor's cursor mark on the cursor, underline or block where the
-// terminal takes a cursor style; the terminal's own style comes back at the end.
-void show_mark(std::string& frame) {
-  ConsoleState& s = state();
-  if (s.mark_shape != CursorShape::kNormal && !s.shape_pushed && !s.caps.cursor_reset.empty()) {
-    mode_stack::push_bytes(s.display_fd, s.caps.cursor_reset, {});
-    s.shape_pushed = true;
-  }
-  s.renderer->show_cursor(s.mark_shape, frame);
-}
 }  // namespace
-
-void use_display() {
-  state().display_used = true;
-}
 
 void start_up(const ProgramInfo& program, int argc, char** argv) {
-  ConsoleState& s = state();
-  s.program = program;
-  s.argc = argc;
-  s.argv = argv;
-  s.stdin_console = ::isatty(STDIN_FILENO) == 1;
-  s.stdout_console = ::isatty(STDOUT_FILENO) == 1;
-  s.out.set_to_stdout(!s.stdout_console);
-  s.utf8 = utf8_locale();
-  signals::install();
-  // Raw mode first of all, so that as few keys as possible go through line mode.
-  if (s.stdin_console) {
-    termios found{};
-    if (::tcgetattr(STDIN_FILENO, &found) == 0) {
-      termios raw = tty::raw_modes(found);
-      mode_stack::push_modes(STDIN_FILENO, found, raw);
-      ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-      s.keyboard_raw = true;
-      // Keys typed before now (during a hand-over, say) went through line mode, where
-      // the kernel turned each Enter into a line feed: their line feeds are Enters.
-      if ((found.c_iflag & ICRNL) != 0 && (found.c_iflag & IGNCR) == 0) {
-        s.line_mode_bytes = tty::bytes_waiting(STDIN_FILENO);
-      }
-    }
-  }
-  s.display_fd = tty::open_display(s.stdout_console, s.display_opened);
-  if (s.display_fd >= 0) s.caps = load_term_caps(nullptr, s.display_fd);
-  if (s.stdin_console) s.keys.emplace(s.caps.keys, s.utf8);
-}
-
-namespace {
-// Appends the next frame; false when there is no display to draw on.
-bool build_frame(std::string& frame) {
-  ConsoleState& s = state();
-  flush_stdout_bytes();
-  if (s.display_fd < 0 || !s.display_used) return false;
-  if (!s.renderer) {
-    take_over_terminal(frame);
-  } else {
-    bool resized = signals::take_resized();
-    bool continued = signals::take_continued();
-    if (resized) update_size();
-    if (resized || continued) s.renderer->invalidate();
-  }
-  std::string body;
-  s.renderer->draw(s.screen, body);
-  // After bytes went around the renderer the cursor follows them; leave it there.
-  if (s.foreign_output) {
-    if (!body.empty()) s.renderer->hide_cursor(frame);
-    frame += body;
-  } else if (s.mark_shown) {
-    std::string place;
-    s.renderer->place_cursor(s.screen.row(), s.screen.col(), place);
-    // A frame of glyphs and plain steps (a typed character, say) is drawn as a
-    // terminal echoes: the visible cursor just moves along.
-    bool plain = s.renderer->cursor_shown(s.mark_shape) && body.find('\x1b') == std::string::npos &&
-                 place.find('\x1b') == std::string::npos;
-    if (!plain && !body.empty()) s.renderer->hide_cursor(frame);
-    frame += body;
-    frame += place;
-    show_mark(frame);
-  } else {
-    s.renderer->hide_cursor(frame);
-    frame += body;
-  }
-  note_region();
-  // Set before the frame goes out, so a signal that follows it finds it.
-  if (!s.foreign_output) {
-    mode_stack::set_exit_cursor(s.renderer->cursor_address(s.screen.row(), s.screen.col()));
-  }
-  return true;
-}
-}  // namespace
-
-void present() {
-  std::string frame;
-  if (build_frame(frame)) tty::write_all(state().display_fd, frame);
-}
-
-void console_write(std::string_view bytes) {
-  ConsoleState& s = state();
-  present();
-  // Once bytes have gone around the renderer, the next ones follow them.
-  if (s.stdout_console && s.renderer && !s.foreign_output) {
-    std::string place;
-    release_region(place);
-    s.renderer->place_cursor(s.screen.row(), s.screen.col(), place);
-    tty::write_all(s.display_fd, place);
-    s.renderer->forget_cursor();
-    s.foreign_output = true;
-    mode_stack::set_exit_cursor({});
-  }
-  tty::write_all(STDOUT_FILENO, bytes);
-}
-
-void shut_down_console() {
-  ConsoleState& s = state();
-  std::string last;  // the last frame and the terminal's modes put back, in one write
-  if (s.screen.label_row()) s.screen.set_label_row(false);
-  build_frame(last);
-  if (s.renderer) release_region(last);
-  if (s.renderer && !s.foreign_output) {
-    s.renderer->place_cursor(s.screen.row(), s.screen.col(), last);
-  }
-  mode_stack::take_undo_bytes(last);
-  tty::write_all(s.display_fd, last);
-  mode_stack::restore_modes();
-  if (s.display_opened) {
-    ::close(s.display_fd);
-    s.display_fd = -1;
-    s.display_opened = false;
-  }
+  terminal::signals::install();
+  g_console.emplace(program, argc, argv, terminal::process::locale_utf8());
 }
 
 void clear_screen() {
-  use_display();
-  state().out.clear_screen();
+  Display& d = the_console().display;
+  d.use();
+  d.out().clear_screen();
 }
 
 void print_text(std::string_view s) {
-  ConsoleState& c = state();
-  if (!c.out.to_stdout()) use_display();
-  c.out.print_text(s);
+  printing().print_text(s);
 }
 
 void print_line(std::string_view s) {
-  ConsoleState& c = state();
-  if (!c.out.to_stdout()) use_display();
-  c.out.print_line(s);
+  printing().print_line(s);
 }
 
 void tab_to(std::int16_t n) {
-  ConsoleState& c = state();
-  if (!c.out.to_stdout()) use_display();
-  c.out.tab_to(n);
+  printing().tab_to(n);
 }
 
 void print_number(float x) {
-  ConsoleState& c = state();
-  if (!c.out.to_stdout()) use_display();
-  c.out.print_number(x);
+  printing().print_number(x);
+}
+
+std::string input_text(std::string_view prompt, std::uint16_t call_offset) {
+  return the_console().input.input_text(prompt, call_offset);
+}
+
+float input_number(std::string_view prompt, std::uint16_t call_offset) {
+  return the_console().input.input_number(prompt, call_offset);
+}
+
+double text_value(std::string_view text, std::uint16_t call_offset) {
+  return the_console().input.text_value(text, call_offset);
+}
+
+std::string poll_key() {
+  return the_console().input.poll_key();
+}
+
+void wait_for_key() {
+  the_console().input.wait_for_key();
+}
+
+void run_program(std::string_view name, std::uint16_t call_offset) {
+  the_console().hand_over.run_program(name, call_offset);
+}
+
+void end_program() {
+  the_console().endings.end_program();
+}
+
+void report_error(Error code, std::uint16_t call_offset) {
+  the_console().endings.report_error(code, call_offset);
+}
+
+void stop_on_break() {
+  the_console().endings.stop_on_break();
 }
 
 }  // namespace console

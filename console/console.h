@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/core/errors.h"
+
 namespace console {
+
+using core::Error;
 
 // What identifies a program in its error reports.
 struct ProgramInfo {
@@ -47,7 +51,7 @@ void wait_for_key();
 // where the program calls it from, for the report if the program cannot start.
 [[noreturn]] void run_program(std::string_view name, std::uint16_t call_offset);
 [[noreturn]] void end_program();
-[[noreturn]] void report_error(int code, std::uint16_t call_offset);
+[[noreturn]] void report_error(Error code, std::uint16_t call_offset);
 [[noreturn]] void stop_on_break();
 
 }  // namespace console

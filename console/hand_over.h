@@ -1,12 +1,30 @@
-// Handing the process over to another program of the chain.
+// run_program: the named program file checked while the running program is still whole,
+// then the terminal put back and the process replaced.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/display.h"
+#include "console/endings.h"
 
 namespace console {
 
-// The checking phase's look at a program file: 0 when it can be started, else
-// the error code (53 file not found, 67 too many files, 75 path/file access).
-int check_program_file(const std::string& host_path);
+class HandOver {
+ public:
+  // `arguments`: what the running program was started with after its name; they go on to
+  // the next program unchanged.
+  HandOver(Display& display, Endings& endings, std::vector<std::string> arguments)
+      : display_(display), endings_(endings), arguments_(std::move(arguments)) {}
+
+  [[noreturn]] void run_program(std::string_view name, std::uint16_t call_offset);
+
+ private:
+  Display& display_;
+  Endings& endings_;
+  std::vector<std::string> arguments_;
+};
 
 }  // namespace console

@@ -1,37 +1,58 @@
-// Taking keys: decoded from the terminal, or bytes of a redirected standard input,
-// and waiting for them without using the processor.
+// Taking keys: decoded from the terminal, or the bytes of a redirected standard input.
+// The keyboard never draws; a wait that a resize or a continue ends says so, and the
+// caller draws.
 #pragma once
 
-#include "console/key_event.h"
+#include <optional>
+#include <vector>
 
-namespace console::keyboard {
+#include "console/core/key_decoder.h"
+#include "console/core/key_event.h"
+
+namespace console {
 
 enum class Take : std::uint8_t {
-  kKey,    // `key` was taken (it may be a key word that is no key: KeyKind::kNone)
-  kNoKey,  // nothing is waiting (only when not told to wait)
-  kEnd,    // the input is gone: a redirected input ended, or the terminal hung up
+  kKey,     // `key` was taken (it may be a key word that is no key: KeyKind::kNone)
+  kNoKey,   // nothing is waiting (only when not told to wait)
+  kRedraw,  // a resize or a continue came while waiting: the screen wants drawing
+  kEnd,     // the input is gone: a redirected input ended, or the terminal hung up
 };
 
 struct Taken {
   Take what = Take::kNoKey;
-  KeyEvent key;
+  core::KeyEvent key;
 };
 
-// The next key. With `wait` the display is brought up to date and the call blocks
-// until a key comes; without it, kNoKey when no key is waiting. Ctrl+Break comes
-// as KeyKind::kBreak. A redirected input always gives its next byte (or its end).
-Taken take_key(bool wait);
+class Keyboard {
+ public:
+  // With standard input a terminal, puts it in raw mode at once, so that as few keys
+  // as possible go through line mode.
+  Keyboard();
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
 
-// Whether another key is already waiting (the line editor gathers typed
-// characters while this holds).
-bool key_waiting();
+  // Standard input is a terminal: keys are decoded from the bytes it sends.
+  bool console() const { return console_; }
+  // The terminal's key strings, once its description is loaded.
+  void decode_with(std::vector<core::KeyString> keys, bool utf8);
 
-// Typed-ahead keys are thrown away.
-void discard_typed_ahead();
+  // The next key. Without `wait`, kNoKey when none is waiting; with it, blocks until a
+  // key, a redraw or the end comes. Ctrl+Break comes as KeyKind::kBreak. A redirected
+  // input gives its next byte as a key (or its end).
+  Taken take(bool wait);
+  // Whether another key is already waiting (the line editor gathers typed characters
+  // while this holds).
+  bool key_waiting() const;
+  // Typed-ahead keys are thrown away (a redirected input keeps what it holds).
+  void discard_typed_ahead();
 
-// One byte of a redirected standard input; -1 at its end; kInterrupted when a
-// Ctrl+Break is waiting (it is left for the caller to take or drop).
-inline constexpr int kInterrupted = -2;
-int read_input_byte();
+ private:
+  int read_byte();
+  Taken take_input_byte(bool wait);
 
-}  // namespace console::keyboard
+  bool console_ = false;
+  int line_mode_bytes_ = 0;  // bytes typed before raw mode, still to be read
+  std::optional<core::KeyDecoder> decoder_;
+};
+
+}  // namespace console

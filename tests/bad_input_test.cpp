@@ -7,14 +7,14 @@
 #include <random>
 #include <string>
 
-#include "console/key_decoder.h"
-#include "console/key_event.h"
-#include "console/line_editor.h"
-#include "console/line_items.h"
-#include "console/number_rules.h"
-#include "console/screen.h"
+#include "console/core/key_decoder.h"
+#include "console/core/key_event.h"
+#include "console/core/line_editor.h"
+#include "console/core/line_items.h"
+#include "console/core/number_rules.h"
+#include "console/core/screen.h"
 
-namespace console {
+namespace console::core {
 namespace {
 
 // The cells from the entry start show exactly the text, and the screen cursor stands
@@ -107,4 +107,4 @@ TEST(BadInput, ArbitraryLinesThroughTheItemRules) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

@@ -1,5 +1,5 @@
 // Prepared terminfo strings expand exactly as terminfo's own interpreter does.
-#include "console/cap_string.h"
+#include "console/core/cap_string.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -7,18 +7,18 @@
 
 #include <string>
 
-#include "console/term_caps.h"
+#include "console/terminal/terminfo_value.h"
 
 namespace {
 
-using console::CapString;
+using console::core::CapString;
 
 std::string by_tiparm(const std::string& cap, int a, int b) {
-  return console::without_padding(tiparm(cap.c_str(), a, b));
+  return console::core::without_padding(tiparm(cap.c_str(), a, b));
 }
 
 void expect_same_as_tiparm(const std::string& cap, const std::string& where) {
-  CapString prepared(cap);
+  CapString prepared(cap, console::terminal::terminfo_expand);
   for (int a : {0, 1, 7, 9, 10, 23, 24, 79, 99, 100, 998}) {
     for (int b : {0, 8, 9, 79}) {
       std::string want = by_tiparm(cap, a, b);

@@ -1,5 +1,5 @@
 // Code page 437 glyphs and the way back from Unicode.
-#include "console/cp437.h"
+#include "console/core/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-namespace console {
+namespace console::core {
 namespace {
 
 struct Glyph {
@@ -71,4 +71,4 @@ TEST(Cp437Test, LookAlikesShownByOneGlyph) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

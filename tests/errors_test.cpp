@@ -1,5 +1,5 @@
 // The fixed error texts and the lines built from them.
-#include "console/errors.h"
+#include "console/core/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +32,25 @@ TEST(ErrorText, EveryCodeAndTheUnprintableRest) {
       {255, "Unprintable error"},
       {-1, "Unprintable error"},
   };
-  for (const Case& c : cases) EXPECT_EQ(console::error_text(c.code), c.text) << c.code;
+  for (const Case& c : cases)
+    EXPECT_EQ(console::core::error_text(static_cast<console::core::Error>(c.code)), c.text)
+        << c.code;
 }
 
 TEST(ErrorReport, ModuleNameKeepsItsBlanksAndTheAddressIsUpperCaseHex) {
-  EXPECT_EQ(console::error_report(53, "DAZIDO  ", {0x0F5A, 0x01BD}),
+  EXPECT_EQ(console::core::error_report(static_cast<console::core::Error>(53), "DAZIDO  ",
+                                        {0x0F5A, 0x01BD}),
             "\r\nFile not found in module DAZIDO   at address 0F5A:01BD\r\n");
-  EXPECT_EQ(console::error_report(53, "D5      ", {0x0F5A, 0x12E1}),
+  EXPECT_EQ(console::core::error_report(static_cast<console::core::Error>(53), "D5      ",
+                                        {0x0F5A, 0x12E1}),
             "\r\nFile not found in module D5       at address 0F5A:12E1\r\n");
-  EXPECT_EQ(console::error_report(99, "D7      ", {0x00AB, 0x0957}),
+  EXPECT_EQ(console::core::error_report(static_cast<console::core::Error>(99), "D7      ",
+                                        {0x00AB, 0x0957}),
             "\r\nUnprintable error in module D7       at address 00AB:0957\r\n");
 }
 
 TEST(LoaderMessage, TwoLinesAfterALineEnd) {
-  EXPECT_EQ(console::loader_message("R6006", "- bad format on exec"),
+  EXPECT_EQ(console::core::loader_message("R6006", "- bad format on exec"),
             "\r\nrun-time error R6006\r\n- bad format on exec\r\n");
 }
 

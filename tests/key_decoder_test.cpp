@@ -1,5 +1,5 @@
 // Terminal bytes to PC key words: the decoder, and the key strings read from terminfo.
-#include "console/key_decoder.h"
+#include "console/core/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/key_strings.h"
-#include "console/term_caps.h"
+#include "console/terminal/terminfo.h"
 
-namespace console {
+namespace console::core {
 namespace {
 
 using namespace std::string_literals;
@@ -286,8 +285,8 @@ const char* term_name(Term t) {
 // Each description is loaded once: setupterm keeps what it loads for the whole process.
 const std::vector<KeyString>& keys_of(Term t) {
   static const std::vector<KeyString> kNoKeys;
-  static const std::vector<KeyString> kXtermKeys = load_term_caps("xterm", -1).keys;
-  static const std::vector<KeyString> kLinuxKeys = load_term_caps("linux", -1).keys;
+  static const std::vector<KeyString> kXtermKeys = terminal::load_term_caps("xterm", -1).keys;
+  static const std::vector<KeyString> kLinuxKeys = terminal::load_term_caps("linux", -1).keys;
   switch (t) {
     case Term::kXterm:
       return kXtermKeys;
@@ -538,4 +537,4 @@ TEST(KeyDecoderTest, AnyBytesWhatsoever) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

@@ -1,11 +1,11 @@
 // Which key words are keys, and what poll_key returns for them.
-#include "console/key_event.h"
+#include "console/core/key_event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace console {
+namespace console::core {
 namespace {
 
 TEST(KeyEvent, PollTextOfKeyWords) {
@@ -77,4 +77,4 @@ TEST(KeyEvent, ExtendedGroupsCoverTheTable) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

@@ -1,6 +1,6 @@
 // The line editor: key tables, editing actions, the 255-character limit, typed groups,
 // and what the entry leaves in the cells, on row 25 and at the screen cursor.
-#include "console/line_editor.h"
+#include "console/core/line_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "tests/screen_text.h"
 
-namespace console {
+namespace console::core {
 namespace {
 
 using test::blank_rows;
@@ -731,4 +731,4 @@ TEST_F(LineEditorTest, BreakEndsTheEntryAtTheCursor) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

@@ -1,5 +1,5 @@
 // Taking text items and number items from typed lines, and the lines that are refused.
-#include "console/line_items.h"
+#include "console/core/line_items.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace console::core {
 namespace {
 
 struct NumberCase {
@@ -212,4 +212,4 @@ TEST(TextItemTest, PlainItems) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

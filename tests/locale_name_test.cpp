@@ -1,12 +1,12 @@
 // Which environments name a UTF-8 locale.
-#include "console/locale_name.h"
+#include "console/core/locale_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using console::character_locale;
-using console::names_utf8;
+using console::core::character_locale;
+using console::core::names_utf8;
 
 TEST(LocaleName, TheFirstSetVariableGoverns) {
   EXPECT_EQ(character_locale("de_DE.UTF-8", "C", "C"), "de_DE.UTF-8");

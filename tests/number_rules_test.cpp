@@ -1,5 +1,5 @@
 // Reading numbers from texts: decimal forms, significant digits, range, bases 16 and 8, suffixes.
-#include "console/number_rules.h"
+#include "console/core/number_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace console::core {
 namespace {
 
 struct Case {
@@ -250,4 +250,4 @@ TEST(NumberRulesTest, LongTexts) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

@@ -1,5 +1,5 @@
 // The printed text of single-precision numbers.
-#include "console/number_text.h"
+#include "console/core/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace console::core {
 namespace {
 
 struct Case {
@@ -121,4 +121,4 @@ TEST(NumberTextTest, ValuesThatCannotArise) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

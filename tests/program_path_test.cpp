@@ -1,12 +1,12 @@
 // Forming program paths from program names: accepted names, refusals, limits.
-#include "console/program_path.h"
+#include "console/core/program_path.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace console {
+namespace console::core {
 namespace {
 
 constexpr int kBadFileName = 64;
@@ -37,7 +37,7 @@ void check_all(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE("name \"" + c.name + "\" in \"" + c.cwd + "\"");
     const ProgramPath p = make_program_path(c.name, c.cwd);
-    EXPECT_EQ(p.error, c.error);
+    EXPECT_EQ(static_cast<int>(p.error), c.error);
     if (c.error != 0) continue;
     EXPECT_EQ(p.wildcard, c.wildcard);
     EXPECT_EQ(p.dos_path, c.dos);
@@ -205,8 +205,9 @@ TEST(ProgramPathTest, AnyInputGivesAnAnswer) {
   for (const char* cwd : {"/PROG", "/", "", "/a\\b"}) {
     for (const std::string& name : names) {
       const ProgramPath p = make_program_path(name, cwd);
-      EXPECT_TRUE(p.error == 0 || p.error == kBadFileName || p.error == kDeviceUnavailable);
-      if (p.error != 0) continue;
+      const int error = static_cast<int>(p.error);
+      EXPECT_TRUE(error == 0 || error == kBadFileName || error == kDeviceUnavailable);
+      if (error != 0) continue;
       EXPECT_LE(p.dos_path.size(), 129u);
       ASSERT_GE(p.dos_path.size(), 3u);
       EXPECT_EQ(p.dos_path.substr(0, 2), "C:");
@@ -217,4 +218,4 @@ TEST(ProgramPathTest, AnyInputGivesAnAnswer) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

@@ -1,6 +1,6 @@
 // Frames from the renderer, read back by a real terminal emulator, must show the
 // cell model exactly, however the frame chose to get there.
-#include "console/renderer.h"
+#include "console/core/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +10,33 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/term_caps.h"
-#include "console/text_output.h"
+#include "console/core/screen.h"
+#include "console/core/term_caps.h"
+#include "console/core/text_output.h"
+#include "console/terminal/terminfo.h"
 #include "tests/support/vterm_screen.h"
 
 namespace {
 
-using console::Renderer;
-using console::Screen;
-using console::TermCaps;
+using console::core::Renderer;
+using console::core::Screen;
+using console::core::TermCaps;
 using testsupport::VtermScreen;
 
-// The model's text as a terminal of rows x cols shows it: clipped at the top-left.
+// The model's text as a terminal of rows x cols shows it: from the top-left, or where the
+// terminal is too small for that, the part that holds the cursor, as near the top-left as
+// that allows.
 std::vector<std::string> model_rows(const Screen& screen, int rows, int cols) {
+  const int top = std::max(0, screen.row() - rows);
+  const int left = std::max(0, std::min(screen.col(), console::core::kWidth) - cols);
   std::vector<std::string> out;
   for (int r = 1; r <= rows; ++r) {
     std::string line;
     for (int c = 1; c <= cols; ++c) {
-      line.push_back(r <= console::kRows && c <= console::kWidth
-                         ? static_cast<char>(screen.cell(r, c).ch)
+      const int mr = r + top;
+      const int mc = c + left;
+      line.push_back(mr <= console::core::kRows && mc <= console::core::kWidth
+                         ? static_cast<char>(screen.cell(mr, mc).ch)
                          : ' ');
     }
     out.push_back(line);
@@ -47,7 +54,7 @@ void PrintTo(const Terminal& t, std::ostream* os) {
 }
 
 TermCaps caps_for(const Terminal& t) {
-  return t.name ? console::load_term_caps(t.name, -1) : console::vt100_caps();
+  return t.name ? console::terminal::load_term_caps(t.name, -1) : console::core::vt100_caps();
 }
 
 class RendererTest : public ::testing::TestWithParam<Terminal> {
@@ -85,15 +92,15 @@ class RendererTest : public ::testing::TestWithParam<Terminal> {
 
 std::string filler(int row) {
   std::string s;
-  for (int c = 0; c < console::kWidth; ++c)
+  for (int c = 0; c < console::core::kWidth; ++c)
     s.push_back(static_cast<char>('A' + (row * 7 + c) % 26));
   return s;
 }
 
 TEST_P(RendererTest, FirstFrameShowsEveryCellIncludingLastColumnAndRow25) {
   Screen screen;
-  console::TextOutput out(screen, false);
-  for (int r = 1; r <= console::kTextRows - 1; ++r) out.print_line(filler(r));
+  console::core::TextOutput out(screen, false);
+  for (int r = 1; r <= console::core::kTextRows - 1; ++r) out.print_line(filler(r));
   out.print_text(filler(24));  // ends past the right edge of row 24
   screen.set_label_row(true);
   Renderer renderer = make_renderer();
@@ -103,9 +110,9 @@ TEST_P(RendererTest, FirstFrameShowsEveryCellIncludingLastColumnAndRow25) {
 
 TEST_P(RendererTest, ScrollingTheTextAreaKeepsRow25) {
   Screen screen;
-  console::TextOutput out(screen, false);
+  console::core::TextOutput out(screen, false);
   screen.set_label_row(true);
-  for (int r = 1; r <= console::kTextRows - 1; ++r) out.print_line(filler(r));
+  for (int r = 1; r <= console::core::kTextRows - 1; ++r) out.print_line(filler(r));
   out.print_text("prompt? ");
   Renderer renderer = make_renderer();
   VtermScreen vt;
@@ -127,20 +134,21 @@ TEST_P(RendererTest, RowThatScrolledAndChangedInOneFrame) {
           std::string(alike ? "rows alike, " : "rows differ, ") +
           (when == Blank::kBeforeTheScroll ? "blanked, then scrolled" : "scrolled, then blanked"));
       Screen screen;
-      console::TextOutput out(screen, false);
-      for (int r = 1; r < console::kTextRows; ++r) out.print_line(filler(alike ? 1 : r));
-      out.print_text(filler(alike ? 1 : console::kTextRows));  // the text area full, no scroll
+      console::core::TextOutput out(screen, false);
+      for (int r = 1; r < console::core::kTextRows; ++r) out.print_line(filler(alike ? 1 : r));
+      out.print_text(
+          filler(alike ? 1 : console::core::kTextRows));  // the text area full, no scroll
       Renderer renderer = make_renderer();
       VtermScreen vt;
       frame_and_check(renderer, vt, screen);
       if (when == Blank::kBeforeTheScroll) {
-        screen.set_cursor(console::kTextRows, 1);
-        out.tab_to(console::kWidth);  // row 24 blanked but for its last cell...
-        out.end_line();               // ...then moved up to row 23
+        screen.set_cursor(console::core::kTextRows, 1);
+        out.tab_to(console::core::kWidth);  // row 24 blanked but for its last cell...
+        out.end_line();                     // ...then moved up to row 23
       } else {
         out.end_line();  // row 24 moves up to row 23...
-        screen.set_cursor(console::kTextRows - 1, 1);
-        out.tab_to(console::kWidth);  // ...and is blanked there
+        screen.set_cursor(console::core::kTextRows - 1, 1);
+        out.tab_to(console::core::kWidth);  // ...and is blanked there
       }
       frame_and_check(renderer, vt, screen);
     }
@@ -149,7 +157,7 @@ TEST_P(RendererTest, RowThatScrolledAndChangedInOneFrame) {
 
 TEST_P(RendererTest, PartialChangesAndErasedTails) {
   Screen screen;
-  console::TextOutput out(screen, false);
+  console::core::TextOutput out(screen, false);
   for (int r = 1; r <= 10; ++r) out.print_line(filler(r));
   Renderer renderer = make_renderer();
   VtermScreen vt;
@@ -158,7 +166,7 @@ TEST_P(RendererTest, PartialChangesAndErasedTails) {
   out.print_text("x");  // one cell in the middle of a row
   screen.set_cursor(4, 5);
   out.print_text("abc   def");  // a run with unchanged cells inside it
-  for (int c = 20; c <= console::kWidth; ++c) {
+  for (int c = 20; c <= console::core::kWidth; ++c) {
     screen.set_cursor(6, c);
     out.print_text(" ");  // the tail of a row blanked
   }
@@ -169,22 +177,52 @@ TEST_P(RendererTest, PartialChangesAndErasedTails) {
   frame_and_check(renderer, vt, screen);
 }
 
-TEST_P(RendererTest, TerminalSmallerThanTheScreenShowsWhatFits) {
+// A terminal smaller than the screen follows the cursor: down the rows as the text grows,
+// across the columns as a line runs past the terminal's width, and onto row 25 when the
+// console output writes there; given its size back, it shows the whole screen again.
+TEST_P(RendererTest, TerminalSmallerThanTheScreenShowsThePartThatHoldsTheCursor) {
   Screen screen;
-  console::TextOutput out(screen, false);
-  for (int r = 1; r <= console::kTextRows; ++r) out.print_line(filler(r));
+  console::core::TextOutput out(screen, false);
   Renderer renderer = make_renderer();
   renderer.resize(20, 60);
   VtermScreen vt(20, 60);
-  frame_and_check(renderer, vt, screen);
+  auto step = [&](const char* what) {
+    SCOPED_TRACE(what);
+    std::string bytes;
+    renderer.draw(screen, bytes);
+    renderer.place_cursor(screen.row(), screen.col(), bytes);
+    vt.feed(through_tty(bytes));
+    ASSERT_EQ(vt.rows(), model_rows(screen, vt.row_count(), vt.col_count()));
+    const int top = std::max(0, screen.row() - vt.row_count());
+    const int left = std::max(0, std::min(screen.col(), console::core::kWidth) - vt.col_count());
+    EXPECT_EQ(vt.cursor().row, screen.row() - top);
+    EXPECT_EQ(vt.cursor().col, std::min(screen.col(), console::core::kWidth) - left);
+  };
+  for (int r = 1; r <= 15; ++r) out.print_line(filler(r));
+  step("the top-left while the cursor is in it");
+  for (int r = 16; r <= console::core::kTextRows; ++r) out.print_line(filler(r));
+  step("rows follow the cursor down, through a scroll");
   out.print_line("after a scroll");
-  frame_and_check(renderer, vt, screen);
+  step("a scroll with the view kept");
+  out.print_text(std::string(70, '>'));
+  step("columns follow the cursor right");
+  out.print_text("<");
+  step("the cursor past the right edge");
+  out.end_line();
+  step("back to column 1");
+  for (char ch : std::string("\r\nreport line\r\n"))
+    screen.console_put(static_cast<std::uint8_t>(ch));
+  step("console output on row 25, then the whole screen moved up");
+  renderer.resize(25, 80);
+  renderer.invalidate();
+  vt.resize(25, 80);
+  step("the whole screen again");
 }
 
 TEST_P(RendererTest, TerminalLargerThanTheScreenKeepsItTopLeft) {
   Screen screen;
-  console::TextOutput out(screen, false);
-  for (int r = 1; r <= console::kTextRows; ++r) out.print_line(filler(r));
+  console::core::TextOutput out(screen, false);
+  for (int r = 1; r <= console::core::kTextRows; ++r) out.print_line(filler(r));
   Renderer renderer = make_renderer();
   renderer.resize(40, 120);
   VtermScreen vt(40, 120);
@@ -196,7 +234,7 @@ TEST_P(RendererTest, TerminalLargerThanTheScreenKeepsItTopLeft) {
 
 TEST_P(RendererTest, ResizeAndInvalidateRedrawWhole) {
   Screen screen;
-  console::TextOutput out(screen, false);
+  console::core::TextOutput out(screen, false);
   for (int r = 1; r <= 12; ++r) out.print_line(filler(r));
   Renderer renderer = make_renderer();
   VtermScreen vt;
@@ -210,7 +248,7 @@ TEST_P(RendererTest, ResizeAndInvalidateRedrawWhole) {
 TEST_P(RendererTest, RandomEditsStayInStep) {
   std::mt19937 rng(20261213);
   Screen screen;
-  console::TextOutput out(screen, false);
+  console::core::TextOutput out(screen, false);
   Renderer renderer = make_renderer();
   VtermScreen vt;
   for (int step = 0; step < 300; ++step) {
@@ -246,8 +284,8 @@ TEST_P(RendererTest, RandomEditsStayInStep) {
     std::string bytes;
     renderer.draw(screen, bytes);
     // The cursor goes where the next entry would be typed; the next frame starts from it.
-    int row = std::min(screen.row(), console::kRows);
-    int col = std::min(screen.col(), console::kWidth);
+    int row = std::min(screen.row(), console::core::kRows);
+    int col = std::min(screen.col(), console::core::kWidth);
     renderer.place_cursor(row, col, bytes);
     vt.feed(through_tty(bytes));
     ASSERT_EQ(vt.rows(), model_rows(screen, 25, 80)) << "step " << step;
@@ -260,7 +298,7 @@ TEST_P(RendererTest, RandomEditsStayInStep) {
 // repeats characters; whatever way is taken, the screen shows them exactly.
 TEST_P(RendererTest, RunsOfOneCharacter) {
   Screen screen;
-  console::TextOutput out(screen, false);
+  console::core::TextOutput out(screen, false);
   Renderer renderer = make_renderer();
   VtermScreen vt;
   for (int len : {1, 5, 6, 7, 23, 77, 78, 79, 80}) {
@@ -279,8 +317,8 @@ TEST_P(RendererTest, RunsOfOneCharacter) {
 // last row then scrolls the whole terminal, row 25 with it.
 TEST_P(RendererTest, ScrollRegionIsGivenBackWhole) {
   Screen screen;
-  console::TextOutput out(screen, false);
-  for (int r = 1; r <= console::kTextRows; ++r) out.print_line(filler(r));
+  console::core::TextOutput out(screen, false);
+  for (int r = 1; r <= console::core::kTextRows; ++r) out.print_line(filler(r));
   screen.set_label_row(true);
   Renderer renderer = make_renderer();
   VtermScreen vt;
@@ -300,7 +338,7 @@ TEST_P(RendererTest, ScrollRegionIsGivenBackWhole) {
 
 TEST_P(RendererTest, CursorPlacementAndVisibility) {
   Screen screen;
-  console::TextOutput out(screen, false);
+  console::core::TextOutput out(screen, false);
   out.print_text(std::string(80, 'x'));  // cursor past the right edge of row 1
   Renderer renderer = make_renderer();
   VtermScreen vt;
@@ -315,7 +353,7 @@ TEST_P(RendererTest, CursorPlacementAndVisibility) {
   EXPECT_EQ(vt.cursor().col, 80);
   bytes.clear();
   renderer.place_cursor(24, 1, bytes);
-  renderer.show_cursor(console::CursorShape::kNormal, bytes);
+  renderer.show_cursor(console::core::CursorShape::kNormal, bytes);
   vt.feed(through_tty(bytes));
   EXPECT_TRUE(vt.cursor().visible);
   EXPECT_EQ(vt.cursor().row, 24);
@@ -340,10 +378,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RendererGlyphs, CodePage437UnderUtf8AndQuestionMarksElsewhere) {
   Screen screen;
-  console::TextOutput out(screen, false);
+  console::core::TextOutput out(screen, false);
   out.print_text(std::string("\x01\xb0\xdb\x7f\xe1", 5));
   out.print_text("ok");
-  TermCaps caps = console::vt100_caps();
+  TermCaps caps = console::core::vt100_caps();
   {
     Renderer renderer(caps, true);
     VtermScreen vt;

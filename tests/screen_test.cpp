@@ -1,6 +1,6 @@
 // The cell model: where characters land, how lines end, how the text area scrolls,
 // and what clearing leaves on all 25 rows.
-#include "console/screen.h"
+#include "console/core/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "tests/screen_text.h"
 
-namespace console {
+namespace console::core {
 namespace {
 
 using test::blank_rows;
@@ -290,4 +290,4 @@ TEST(ScreenTest, ClearFromPastTheRightEdgeThenWrite) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

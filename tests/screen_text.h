@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/core/screen.h"
 
-namespace console::test {
+namespace console::core::test {
 
 using Rows = std::vector<std::string>;
 
@@ -99,4 +99,4 @@ inline Rows filled_rows(char fill) {
   return rows;
 }
 
-}  // namespace console::test
+}  // namespace console::core::test

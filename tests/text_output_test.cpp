@@ -1,6 +1,6 @@
 // The print operations on the display and on redirected standard output: the fit
 // rule, print_text, print_line, tab_to, clear_screen and the screens they build.
-#include "console/text_output.h"
+#include "console/core/text_output.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/core/screen.h"
 #include "tests/screen_text.h"
 
-namespace console {
+namespace console::core {
 namespace {
 
 using test::blank_rows;
@@ -750,4 +750,4 @@ TEST(TextOutputTest, MartiniListFillsTheTextAreaThenScrollsOnce) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::core

@@ -1,6 +1,7 @@
 // Screens on a real pseudo-terminal, read back by a terminal emulator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,10 @@ TEST(ConsoleScreen, CodePage437GlyphsUnderUtf8) {
   EXPECT_EQ(p.rows()[0].substr(0, 3), "???");
 }
 
-TEST(ConsoleScreen, SmallerTerminalShowsWhatFitsWithoutWrapping) {
+// A terminal too small for the screen shows the part that holds the cursor, and never
+// wraps or scrolls on its own: here the bottom-right part, with the cursor past the end of
+// row 24.
+TEST(ConsoleScreen, SmallerTerminalShowsThePartThatHoldsTheCursor) {
   e2e::ScratchDir dir;
   std::vector<std::string> ops = {"clear"};
   for (int i = 1; i <= 24; ++i)
@@ -80,8 +84,8 @@ TEST(ConsoleScreen, SmallerTerminalShowsWhatFitsWithoutWrapping) {
   o.cols = 50;
   PtySession s(o);
   ASSERT_EQ(s.wait_exit(), 0);
-  std::vector<std::string> want;
-  for (int i = 1; i <= 20; ++i) want.push_back(std::string(50, static_cast<char>('a' + i)));
+  std::vector<std::string> want;  // rows 5 to 24, columns 31 to 80
+  for (int i = 5; i <= 24; ++i) want.push_back(std::string(49, static_cast<char>('a' + i)) + "|");
   EXPECT_EQ(s.rows(), want);
 }
 
@@ -107,13 +111,17 @@ std::vector<std::string> filled_ops() {
   return ops;
 }
 
-// The model as a terminal of rows x cols shows it after the filled_ops screen.
+// What a terminal of rows x cols shows of the filled_ops screen, whose cursor stands past
+// the end of row 24: the part that holds it.
 std::vector<std::string> filled_rows(int rows, int cols) {
+  const int top = std::max(0, 24 - rows);
+  const int left = std::max(0, 80 - cols);
   std::vector<std::string> out;
-  for (int r = 1; r <= rows; ++r) {
+  for (int r = 1 + top; r <= rows + top; ++r) {
     std::string line = r <= 24
                            ? std::string(79, static_cast<char>('a' + r)) + std::to_string(r % 10)
                            : std::string(80, ' ');
+    line = line.substr(static_cast<std::size_t>(left));
     line.resize(static_cast<std::size_t>(cols), ' ');
     out.push_back(line);
   }

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
-#include "console/key_event.h"
-#include "console/key_strings.h"
+#include "console/core/key_decoder.h"
+#include "console/core/key_event.h"
+#include "console/terminal/terminfo_keys.h"
 
 namespace {
 
-using console::KeyDecoder;
-using console::PcKey;
+using console::core::KeyDecoder;
+using console::core::PcKey;
 using Answer = KeyDecoder::Answer;
 
 void require(bool ok) {
@@ -20,12 +20,12 @@ void require(bool ok) {
 
 // Key strings as an xterm description holds them, written by hand so that no terminfo
 // is read; a few odd ones (empty, too long, 8-bit CSI) test how the decoder takes them.
-std::vector<console::KeyString> xterm_keys() {
-  using console::character_word;
-  using console::kModAlt;
-  using console::kModCtrl;
-  using console::kModShift;
-  using console::pc_key_word;
+std::vector<console::core::KeyString> xterm_keys() {
+  using console::core::character_word;
+  using console::core::kModAlt;
+  using console::core::kModCtrl;
+  using console::core::kModShift;
+  using console::core::pc_key_word;
   return {
       {"\x1b[A", pc_key_word(PcKey::kUp, 0)},
       {"\x1bOA", pc_key_word(PcKey::kUp, 0)},

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "console/key_event.h"
-#include "console/line_editor.h"
-#include "console/screen.h"
+#include "console/core/key_event.h"
+#include "console/core/line_editor.h"
+#include "console/core/screen.h"
 
 namespace {
 
-using console::KeyEvent;
-using console::KeyKind;
-using console::LineEditor;
-using console::Screen;
+using console::core::KeyEvent;
+using console::core::KeyKind;
+using console::core::LineEditor;
+using console::core::Screen;
 
 void require(bool ok) {
   if (!ok) __builtin_trap();
@@ -26,7 +26,7 @@ const std::vector<std::uint8_t>& listed_scans() {
     std::vector<std::uint8_t> all;
     for (int s = 0; s <= 0xFF; ++s) {
       const auto scan = static_cast<std::uint8_t>(s);
-      if (console::extended_group(scan) != console::ExtendedGroup::kNotListed) {
+      if (console::core::extended_group(scan) != console::core::ExtendedGroup::kNotListed) {
         all.push_back(scan);
       }
     }
@@ -48,7 +48,7 @@ struct Place {
 // The cell `i` places after the entry start, row by row.
 Place place_of(const LineEditor& editor, std::size_t i) {
   const int offset = editor.start_col() - 1 + static_cast<int>(i);
-  return {editor.start_row() + offset / console::kWidth, offset % console::kWidth + 1};
+  return {editor.start_row() + offset / console::core::kWidth, offset % console::core::kWidth + 1};
 }
 
 // What the checks need to know besides the editor and the screen.
@@ -70,24 +70,25 @@ void check(const Screen& screen, LineEditor& editor, Entry& entry, bool whole_sc
   require(editor.take_bells() == 0);  // taken bells are gone
 
   // The entry and its cursor cell stay inside the text area.
-  require(editor.start_row() >= 1 && editor.start_row() <= console::kTextRows);
-  require(editor.start_col() >= 1 && editor.start_col() <= console::kWidth);
+  require(editor.start_row() >= 1 && editor.start_row() <= console::core::kTextRows);
+  require(editor.start_col() >= 1 && editor.start_col() <= console::core::kWidth);
   const Place cursor = place_of(editor, editor.index());
-  require(cursor.row <= console::kTextRows);
-  require(place_of(editor, text.size()).row <= console::kTextRows + 1);
+  require(cursor.row <= console::core::kTextRows);
+  require(place_of(editor, text.size()).row <= console::core::kTextRows + 1);
   require(screen.row() == cursor.row && screen.col() == cursor.col);
 
   entry.longest = std::max(entry.longest, text.size());
   const int prompt_row = editor.start_row() - (entry.prompt_above ? 1 : 0);
-  const int prompt_end = entry.prompt_above ? console::kWidth + 1 : editor.start_col();
+  const int prompt_end = entry.prompt_above ? console::core::kWidth + 1 : editor.start_col();
   const int first_row = whole_screen ? 1 : std::max(1, prompt_row);
-  const int last_row = whole_screen
-                           ? console::kTextRows
-                           : std::min(console::kTextRows, place_of(editor, entry.longest).row);
+  const int last_row =
+      whole_screen ? console::core::kTextRows
+                   : std::min(console::core::kTextRows, place_of(editor, entry.longest).row);
   for (int row = first_row; row <= last_row; ++row) {
-    for (int col = 1; col <= console::kWidth; ++col) {
+    for (int col = 1; col <= console::core::kWidth; ++col) {
       // The text index this cell stands for, when it is at or after the entry start.
-      const int offset = (row - editor.start_row()) * console::kWidth + col - editor.start_col();
+      const int offset =
+          (row - editor.start_row()) * console::core::kWidth + col - editor.start_col();
       std::uint8_t expected = ' ';
       if (offset >= 0) {
         if (static_cast<std::size_t>(offset) < text.size()) {
@@ -131,7 +132,7 @@ KeyEvent key_of(std::uint8_t a, std::uint8_t b) {
     }
     case 5: {  // a key word as the keyboard delivers it, marked as the PC marks them
       static constexpr std::uint8_t kMarks[] = {0x00, 0xE0, 0xF0};
-      return console::key_event(console::KeyWord{kMarks[(a >> 3) % 3], b});
+      return console::core::key_event(console::core::KeyWord{kMarks[(a >> 3) % 3], b});
     }
     case 6:  // a key that was dropped: it puts a held group in
       return KeyEvent{};
@@ -147,8 +148,8 @@ KeyEvent key_of(std::uint8_t a, std::uint8_t b) {
 // whether another key waits.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const int row = data[0] % console::kTextRows + 1;
-  const int col = data[1] % (console::kWidth + 1) + 1;
+  const int row = data[0] % console::core::kTextRows + 1;
+  const int col = data[1] % (console::core::kWidth + 1) + 1;
   Screen screen;
   screen.set_cursor(row, 1);
   for (int c = 1; c < col; ++c) screen.put_glyph(prompt_glyph(c));
@@ -156,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   LineEditor editor(screen);
   Entry entry;
-  entry.prompt_above = col > console::kWidth;
+  entry.prompt_above = col > console::core::kWidth;
   check(screen, editor, entry, /*whole_screen=*/true);
   std::size_t keys = 0;
   for (std::size_t i = 2; i + 1 < size; i += 2) {

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_items.h"
+#include "console/core/line_items.h"
 
 namespace {
 
-using console::Refusal;
+using console::core::Refusal;
 
 void require(bool ok) {
   if (!ok) __builtin_trap();
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A marker that a refusal must leave as it is; it is no part of any line.
   const std::string untouched(300, '\x01');
   std::string item = untouched;
-  const Refusal refusal = console::take_text_item(line, item);
+  const Refusal refusal = console::core::take_text_item(line, item);
   // A text item is taken or the line is redone; the number refusals never come here.
   require(refusal == Refusal::kNone || refusal == Refusal::kRedo);
   if (refusal == Refusal::kRedo) {
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same line gives the same answer whatever the item held before.
   std::string again = "previous";
-  require(console::take_text_item(line, again) == Refusal::kNone);
+  require(console::core::take_text_item(line, again) == Refusal::kNone);
   require(again == item);
   return 0;
 }

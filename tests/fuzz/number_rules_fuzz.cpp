@@ -7,14 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/line_items.h"
-#include "console/number_rules.h"
+#include "console/core/line_items.h"
+#include "console/core/number_rules.h"
 
 namespace {
 
-using console::NumberError;
-using console::NumberScan;
-using console::Refusal;
+using console::core::NumberError;
+using console::core::NumberScan;
+using console::core::Refusal;
 
 void require(bool ok) {
   if (!ok) __builtin_trap();
@@ -47,7 +47,7 @@ std::string_view first_nonblank(std::string_view text) {
 }
 
 void check_scan(std::string_view text) {
-  const NumberScan scan = console::scan_number(text);
+  const NumberScan scan = console::core::scan_number(text);
   // `end` is an index into the text, just past what was read.
   require(scan.end <= text.size());
   if (scan.error == NumberError::kNone) {
@@ -59,15 +59,15 @@ void check_scan(std::string_view text) {
     if (first_nonblank(text).starts_with('&')) require(std::trunc(scan.value) == scan.value);
   }
   // Whatever follows the number is left alone: the text cut at `end` reads the same.
-  require(same_scan(scan, console::scan_number(text.substr(0, scan.end))));
+  require(same_scan(scan, console::core::scan_number(text.substr(0, scan.end))));
 }
 
 void check_item(std::string_view line) {
   // A marker value that no refusal may overwrite.
   constexpr float kUntouched = -12345.678f;
   float value = kUntouched;
-  const Refusal refusal = console::take_number_item(line, value);
-  const NumberScan scan = console::scan_number(line);
+  const Refusal refusal = console::core::take_number_item(line, value);
+  const NumberScan scan = console::core::scan_number(line);
   if (refusal != Refusal::kNone) {
     require(std::memcmp(&value, &kUntouched, sizeof value) == 0);
     // A number read cleanly overflows only where single precision cannot hold it.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/program_path.h"
+#include "console/core/program_path.h"
 
 namespace {
 
@@ -21,9 +21,10 @@ char ascii_upper(char c) {
 }
 
 void check(std::string_view name, std::string_view host_cwd) {
-  const console::ProgramPath path = console::make_program_path(name, host_cwd);
-  require(path.error == 0 || path.error == kBadFileName || path.error == kDeviceUnavailable);
-  if (path.error != 0) return;
+  const console::core::ProgramPath path = console::core::make_program_path(name, host_cwd);
+  const int error = static_cast<int>(path.error);
+  require(error == 0 || error == kBadFileName || error == kDeviceUnavailable);
+  if (error != 0) return;
 
   // Drive C is the only drive: a name on any other drive is never accepted.
   if (name.size() >= 2 && name[1] == ':') require(ascii_upper(name[0]) == 'C');

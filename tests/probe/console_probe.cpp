@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/number_text.h"
+#include "console/core/number_text.h"
 
 namespace {
 constexpr console::ProgramInfo kProgram{"PROBE   ", 0x0F5A};
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     } else if (op == "run") {
       run_program(value, kCallOffset);
     } else if (op == "error") {
-      report_error(std::atoi(value.c_str()), kCallOffset);
+      report_error(static_cast<Error>(std::atoi(value.c_str())), kCallOffset);
     } else if (op == "break") {
       stop_on_break();
     } else if (op == "pid") {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     } else if (op == "input") {
       print_line("[" + input_text(value, kCallOffset) + "]");
     } else if (op == "number") {
-      print_line("[" + number_text(input_number(value, kCallOffset)) + "]");
+      print_line("[" + core::number_text(input_number(value, kCallOffset)) + "]");
     } else if (op == "value") {
       char digits[40];
       std::snprintf(digits, sizeof digits, "%.17g", text_value(value, kCallOffset));

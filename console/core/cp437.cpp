@@ -1,0 +1,75 @@
+// Code page 437 and its Unicode glyphs, both ways.
+#include "console/core/cp437.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace console::core {
+namespace {
+
+// Codes 0 to 31; 32 to 126 are ASCII itself. Code 0 shows as a blank, like an empty cell.
+constexpr std::array<char32_t, 32> kLowGlyphs = {
+    U'\u0020', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+};
+
+constexpr std::array<char32_t, 129> kHighGlyphs = {
+    U'\u2302',  // 7F, then 80 to FF eight to a line
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
+};
+
+constexpr int kFirstHigh = 127;
+
+// Characters typed as their look-alikes that the page shows with one glyph.
+struct Alias {
+  char32_t unicode;
+  int code;
+};
+constexpr std::array<Alias, 3> kAliases = {{
+    {U'\u03B2', 0xE1},  // Greek beta: the page's sharp s doubles as beta
+    {U'\u03BC', 0xE6},  // Greek mu, shown as the micro sign
+    {U'\u2126', 0xEA},  // ohm sign, shown as Greek capital omega
+}};
+
+}  // namespace
+
+char32_t cp437_to_unicode(std::uint8_t c) {
+  if (c < kLowGlyphs.size()) return kLowGlyphs[c];
+  if (c < kFirstHigh) return c;
+  return kHighGlyphs[static_cast<std::size_t>(c - kFirstHigh)];
+}
+
+int unicode_to_cp437(char32_t u) {
+  if (u >= 32 && u <= 126) return static_cast<int>(u);
+  if (u < 0x80) return -1;  // control characters have no glyph of their own
+  for (std::size_t i = 1; i < kLowGlyphs.size(); ++i) {
+    if (kLowGlyphs[i] == u) return static_cast<int>(i);
+  }
+  for (std::size_t i = 0; i < kHighGlyphs.size(); ++i) {
+    if (kHighGlyphs[i] == u) return kFirstHigh + static_cast<int>(i);
+  }
+  for (const Alias& alias : kAliases) {
+    if (alias.unicode == u) return alias.code;
+  }
+  return -1;
+}
+
+}  // namespace console::core

@@ -1,0 +1,38 @@
+// The ANSI/VT100 capability set.
+#include "console/core/term_caps.h"
+
+namespace console::core {
+
+TermCaps vt100_caps() {
+  return TermCaps{
+      .clear = "\x1b[H\x1b[2J",  // home, erase display
+      .el = "\x1b[K",            // erase to end of line
+      .civis = "\x1b[?25l",      // hide cursor
+      .cnorm = "\x1b[?25h",      // show cursor
+      .smkx = "\x1b[?1h\x1b=",   // application cursor keys and keypad
+      .rmkx = "\x1b[?1l\x1b>",   // normal cursor keys and keypad
+      .sgr0 = "\x1b[m",          // normal attributes
+      .ind = "\n",               // a line feed scrolls at the bottom of the region
+      .cuu1 = "\x1b[A",          // cursor up
+      .cursor_underline = {},
+      .cursor_block = {},
+      .cursor_reset = {},
+      .auto_margins = true,
+      .pending_wrap = true,
+      .backspace_left = true,
+      .tabs = true,
+      .cup = CapString("\x1b[%i%p1%d;%p2%dH"),  // cursor position
+      .csr = CapString("\x1b[%i%p1%d;%p2%dr"),  // scroll region
+      .indn = {},
+      .cuf = CapString("\x1b[%p1%dC"),  // cursor forward
+      .cub = CapString("\x1b[%p1%dD"),  // cursor back
+      .cuu = CapString("\x1b[%p1%dA"),  // cursor up
+      .cud = CapString("\x1b[%p1%dB"),  // cursor down
+      .hpa = {},
+      .vpa = {},
+      .rep = {},
+      .keys = {},
+  };
+}
+
+}  // namespace console::core

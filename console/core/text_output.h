@@ -1,0 +1,45 @@
+// The print operations and their rules (fit rule, tab_to, number items), writing
+// either into the cell model or, when standard output was redirected at start,
+// into a byte buffer destined for standard output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/core/screen.h"
+
+namespace console::core {
+
+class TextOutput {
+ public:
+  TextOutput(Screen& screen, bool to_stdout) : screen_(screen), to_stdout_(to_stdout) {}
+
+  void clear_screen();
+  void print_text(std::string_view s);
+  void print_line(std::string_view s);
+  void tab_to(std::int16_t n);
+  void print_number(float x);
+
+  // Inner steps shared with line input and the hand-over.
+  void put_char(std::uint8_t c);
+  void end_line();
+
+  bool to_stdout() const { return to_stdout_; }
+  void set_to_stdout(bool on) { to_stdout_ = on; }
+  // The column the fit rule and tab_to read: the cursor's, or the output column.
+  int column() const { return to_stdout_ ? out_column_ : screen_.col(); }
+  // Bytes produced for standard output and not yet handed to it.
+  std::string& stdout_bytes() { return stdout_bytes_; }
+  Screen& screen() { return screen_; }
+
+ private:
+  void fit(std::size_t length);
+
+  Screen& screen_;
+  bool to_stdout_;
+  int out_column_ = 1;
+  std::string stdout_bytes_;
+};
+
+}  // namespace console::core

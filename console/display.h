@@ -1,0 +1,76 @@
+// The display of a running program: the cell model, and the renderer that alone brings
+// the terminal up to date with it, one frame at a time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/core/renderer.h"
+#include "console/core/screen.h"
+#include "console/core/term_caps.h"
+#include "console/core/text_output.h"
+
+namespace console {
+
+class Display {
+ public:
+  struct Setup {
+    bool stdout_console;  // standard output is the terminal: prints go into the model
+    bool utf8;            // the locale's characters are UTF-8
+    int fd;               // the terminal that shows the model, or -1 (the model only)
+    bool fd_opened;       // fd was opened here (the controlling terminal), not inherited
+    core::TermCaps caps;
+  };
+  explicit Display(Setup setup);
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  core::Screen& screen() { return screen_; }
+  core::TextOutput& out() { return out_; }
+  bool to_stdout() const { return out_.to_stdout(); }
+  bool stdout_console() const { return stdout_console_; }
+  const core::TermCaps& caps() const { return caps_; }
+
+  // A screen operation happened: the model is drawn on the terminal from now on.
+  void use() { used_ = true; }
+  // The cursor mark shown while a key is awaited, in its shape; none while drawing.
+  void show_mark(core::CursorShape shape) { mark_ = shape; }
+  void hide_mark() { mark_.reset(); }
+  // The bell, sent with the next frame (or to a redirected standard output).
+  void bell();
+
+  // Brings the terminal up to date (after a resize or a continue, whole) and hands
+  // pending output to a redirected standard output.
+  void present();
+  // What the operating system's console output writes: into the model at the cursor,
+  // or to a redirected standard output as it stands.
+  void console_write(std::string_view bytes);
+  // The last frame: the key-label row off, the terminal cursor at the console's cursor,
+  // and every terminal mode put back; the text stays on the screen.
+  void shut_down();
+
+ private:
+  void flush_stdout_bytes();
+  void take_over(std::string& frame);
+  void note_region();
+  void release_region(std::string& out);
+  bool build_frame(std::string& frame);
+
+  core::Screen screen_;
+  core::TextOutput out_;
+  core::TermCaps caps_;  // before the renderer, which keeps a reference to it
+  std::optional<core::Renderer> renderer_;
+  bool stdout_console_;
+  bool utf8_;
+  int fd_;
+  bool fd_opened_;
+  bool used_ = false;
+  std::optional<core::CursorShape> mark_;
+  int bells_ = 0;
+  bool shape_pushed_ = false;  // the undo step for a changed cursor shape is on the stack
+  int region_step_ = -1;       // the undo step that gives the scroll region back
+  std::string region_undo_;    // what that step holds now
+};
+
+}  // namespace console
