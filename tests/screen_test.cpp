@@ -274,6 +274,67 @@ TEST(ScreenTest, ClearAfterAScrolledScreen) {
   }
 }
 
+// What the operating system's console output writes goes in at the cursor like a teletype:
+// CR to column 1, LF one row down, row 25 included, and past row 25 the whole screen moves
+// up, key-label row and all. Row r of the text area starts marked "row r" at column 40.
+TEST(ScreenTest, ConsoleOutputAsATeletypeWritesIt) {
+  struct ConsoleCase {
+    const char* what;
+    int row;
+    int col;
+    std::string bytes;
+    std::vector<Placement> written;  // where the bytes stand at the end
+    int end_row;
+    int end_col;
+    std::uint32_t moves;  // whole-screen moves
+  };
+  // clang-format off
+  const std::vector<ConsoleCase> cases = {
+      {"a report on the row below the cursor",
+       2, 1, "\r\nFile not found\r\n", {{3, 1, "File not found"}}, 4, 1, 0},
+      {"*Break* right after the typed text",
+       24, 21, "*Break*", {{24, 21, "*Break*"}}, 24, 28, 0},
+      {"a line feed from row 24 goes to row 25, over the key labels",
+       24, 5, "\r\nHit", {{25, 1, "Hit"}}, 25, 4, 0},
+      {"a line feed on row 25 moves everything up, row 25 too",
+       24, 5, "\r\nHit\r\n", {{24, 1, "Hit"}}, 25, 1, 1},
+      {"a glyph past column 80 goes on at column 1 of the next row",
+       10, 80, "AB", {{10, 80, "A"}, {11, 1, "B"}}, 11, 2, 0},
+      {"past column 80 of row 25 the whole screen moves up first",
+       24, 1, "\r\n" + std::string(80, 'y') + "z", {{24, 1, std::string(80, 'y')}, {25, 1, "z"}},
+       25, 2, 1},
+      {"three rows past the bottom",
+       24, 1, "\n\n\n\n", {}, 25, 1, 3},
+  };
+  // clang-format on
+  for (const ConsoleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    for (int r = 1; r <= kTextRows; ++r) {
+      screen.set_cursor(r, 40);
+      screen.put_run("row " + std::to_string(r));
+    }
+    screen.set_label_row(true);
+    screen.set_cursor(c.row, c.col);
+    for (char ch : c.bytes) screen.console_put(static_cast<std::uint8_t>(ch));
+
+    Rows before = test::screen_rows(Screen());
+    for (int r = 1; r <= kTextRows; ++r) place(before, r, 40, "row " + std::to_string(r));
+    before[kRows - 1] = label_row_text();
+    Rows expected = blank_rows();
+    for (int r = 1; r <= kRows; ++r) {
+      int source = r + static_cast<int>(c.moves);
+      if (source <= kRows) expected[r - 1] = before[source - 1];
+    }
+    for (const Placement& p : c.written) place(expected, p.row, p.col, p.text);
+    expect_screen(screen, expected);
+    EXPECT_EQ(screen.row(), c.end_row);
+    EXPECT_EQ(screen.col(), c.end_col);
+    EXPECT_EQ(screen.whole_scroll_count(), c.moves);
+    EXPECT_EQ(screen.scroll_count(), 0u);
+  }
+}
+
 TEST(ScreenTest, ClearFromPastTheRightEdgeThenWrite) {
   Screen screen;
   screen.set_cursor(9, 81);
