@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/terminal/terminfo_value.h"
+#include "tests/support/terminfo_present.h"
 
 namespace {
 
@@ -29,20 +30,34 @@ void expect_same_as_tiparm(const std::string& cap, const std::string& where) {
 }
 
 // Every cursor-moving and scrolling string of the terminal descriptions on this machine.
-TEST(CapString, MovesOfRealTerminalsAsTiparmExpandsThem) {
-  for (const char* term : {"xterm-256color", "linux", "vt100", "screen-256color", "tmux-256color",
-                           "rxvt-unicode", "ansi", "vt220"}) {
-    int status = 0;
-    if (setupterm(term, -1, &status) != OK) continue;
-    for (const char* name :
-         {"cup", "csr", "hpa", "vpa", "cuf", "cub", "cuu", "cud", "indn", "ech", "rin", "Ss"}) {
-      char* cap = tigetstr(name);
-      if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) continue;
-      expect_same_as_tiparm(cap, std::string(term) + " " + name);
-    }
-    del_curterm(cur_term);
+class CapStringOfTerminal : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CapStringOfTerminal, MovesAsTiparmExpandsThem) {
+  const char* term = GetParam();
+  if (!testsupport::terminfo_present(term)) {
+    GTEST_SKIP() << "no terminal description for " << term << " on this machine";
   }
+  int status = 0;
+  ASSERT_EQ(setupterm(term, -1, &status), OK);
+  for (const char* name :
+       {"cup", "csr", "hpa", "vpa", "cuf", "cub", "cuu", "cud", "indn", "ech", "rin", "Ss"}) {
+    char* cap = tigetstr(name);
+    if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) continue;
+    expect_same_as_tiparm(cap, std::string(term) + " " + name);
+  }
+  del_curterm(cur_term);
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, CapStringOfTerminal,
+                         ::testing::Values("xterm-256color", "linux", "vt100", "screen-256color",
+                                           "tmux-256color", "rxvt-unicode", "ansi", "vt220"),
+                         [](const auto& param_info) {
+                           std::string n = param_info.param;
+                           for (char& ch : n) {
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return n;
+                         });
 
 TEST(CapString, ArithmeticAndPaddingAndOddForms) {
   for (const char* cap : {

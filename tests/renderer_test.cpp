@@ -14,6 +14,7 @@
 #include "console/core/term_caps.h"
 #include "console/core/text_output.h"
 #include "console/terminal/terminfo.h"
+#include "tests/support/terminfo_present.h"
 #include "tests/support/vterm_screen.h"
 
 namespace {
@@ -59,7 +60,12 @@ TermCaps caps_for(const Terminal& t) {
 
 class RendererTest : public ::testing::TestWithParam<Terminal> {
  protected:
-  void SetUp() override { caps_ = caps_for(GetParam()); }
+  void SetUp() override {
+    if (GetParam().name != nullptr && !testsupport::terminfo_present(GetParam().name)) {
+      GTEST_SKIP() << "no terminal description for " << GetParam().name << " on this machine";
+    }
+    caps_ = caps_for(GetParam());
+  }
 
   // Draws the model into the emulator and checks every visible cell.
   void frame_and_check(Renderer& renderer, VtermScreen& vt, const Screen& screen) {

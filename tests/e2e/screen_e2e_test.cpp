@@ -7,6 +7,7 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/terminfo_present.h"
 
 namespace {
 
@@ -153,6 +154,11 @@ TEST(ConsoleScreen, ResizedTerminalIsRedrawnWhole) {
 class ConsoleTerminals : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ConsoleTerminals, SameScreenOnEveryTerminalType) {
+  const std::string term = GetParam();
+  const bool meant_unknown = term.empty() || term == "no-such-terminal";
+  if (!meant_unknown && !testsupport::terminfo_present(term.c_str())) {
+    GTEST_SKIP() << "no terminal description for " << term << " on this machine";
+  }
   e2e::ScratchDir dir;
   std::vector<std::string> ops = {"clear",
                                   "tab=27",
