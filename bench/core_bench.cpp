@@ -156,10 +156,10 @@ std::string filler(int row) {
 
 // A full screen: all 24 text rows (the last without its line end, so nothing scrolls yet)
 // and the key-label row.
-void fill_screen(console::core::TextOutput& out) {
+void fill_screen(console::core::Screen& screen, console::core::TextOutput& out) {
   for (int r = 1; r < console::core::kTextRows; ++r) out.print_line(filler(r));
   out.print_text(filler(console::core::kTextRows).substr(0, console::core::kWidth - 1));
-  out.screen().set_label_row(true);
+  screen.set_label_row(true);
 }
 
 // The built-in ANSI set with UTF-8 output, as on an unknown modern terminal.
@@ -170,7 +170,7 @@ struct FrameFixture {
   console::core::Renderer renderer{caps, true};
   std::string bytes;
 
-  FrameFixture() { fill_screen(out); }
+  FrameFixture() { fill_screen(screen, out); }
 };
 
 void report_frame(benchmark::State& state, std::size_t bytes_per_frame) {

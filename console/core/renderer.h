@@ -24,8 +24,6 @@ class Renderer {
   void resize(int term_rows, int term_cols);
   // Nothing is known of what the terminal shows: the next frame blanks it whole.
   void invalidate();
-  // Bytes not made here moved the terminal cursor.
-  void forget_cursor() { view_.row = -1; }
   // The terminal's output processing is off: a line feed only moves down, and tabs
   // reach the terminal as tabs. Otherwise neither is relied on.
   void set_raw_output(bool raw) { raw_ = raw; }

@@ -26,12 +26,10 @@ class TextOutput {
   void end_line();
 
   bool to_stdout() const { return to_stdout_; }
-  void set_to_stdout(bool on) { to_stdout_ = on; }
   // The column the fit rule and tab_to read: the cursor's, or the output column.
   int column() const { return to_stdout_ ? out_column_ : screen_.col(); }
   // Bytes produced for standard output and not yet handed to it.
   std::string& stdout_bytes() { return stdout_bytes_; }
-  Screen& screen() { return screen_; }
 
  private:
   void fit(std::size_t length);
