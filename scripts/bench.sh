@@ -4,8 +4,10 @@
 # (--runs N, --quick, --wait-ms MS, --no-callgrind).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The program benchmark drives the programs through the tests' pseudo-terminal driver, so the
+# tests' folder is configured too.
 scripts/install-deps.sh --bench
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDAZIDO_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDAZIDO_BUILD_TESTS=ON >/dev/null
 cmake --build build-bench -j"$(nproc)" --target core_bench program_bench >/dev/null
 build-bench/bench/core_bench --benchmark_min_time=0.05
 build-bench/bench/program_bench "$@"

@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config libncurses-dev)
 case "${1:-}" in
   --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-dev valgrind
                      dpkg-dev) ;;
-  --bench) packages+=(libbenchmark-dev valgrind) ;;
+  --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev) ;;
 esac
 
 missing=()

@@ -1,6 +1,5 @@
 // Long chains of hand-overs: every key reaches the program it was meant for, in order,
 // and no descriptor outlives a hand-over, with no terminal at all and in one.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,28 +8,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/program_screens.h"
+#include "tests/support/proc_reader.h"
 
 namespace {
 
 using e2e::ProgramFolder;
+using testsupport::Descriptors;
 using testsupport::expected_screen;
+using testsupport::open_descriptors;
 using testsupport::PtySession;
 using Clock = std::chrono::steady_clock;
 
@@ -49,17 +46,6 @@ bool eventually(const std::function<bool()>& done, Clock::duration timeout) {
   }
 }
 
-std::string proc_path(pid_t pid, const std::string& name) {
-  return "/proc/" + std::to_string(pid) + "/" + name;
-}
-
-std::string read_small_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // The calls a program sleeps in while it waits for a key.
 constexpr long kInputWaits[] = {
     SYS_read,   SYS_ppoll, SYS_pselect6,
@@ -74,45 +60,14 @@ constexpr long kInputWaits[] = {
 // True while the process sleeps in one of the calls that wait for input. Where the
 // kernel does not show the call, the sleeping state has to do.
 bool waiting_for_input(pid_t pid) {
-  const std::string stat = read_small_file(proc_path(pid, "stat"));
-  const size_t name_end = stat.rfind(')');  // the name itself may hold ')'
-  if (name_end == std::string::npos || name_end + 2 >= stat.size()) return false;
-  if (stat[name_end + 2] != 'S') return false;
-  const std::string call = read_small_file(proc_path(pid, "syscall"));
-  if (call.empty()) return true;
-  if (!std::isdigit(static_cast<unsigned char>(call[0]))) return false;  // "running", "-1 ..."
-  const long nr = std::stol(call);
+  if (testsupport::process_state(pid) != 'S') return false;
+  const testsupport::SyscallReading call = testsupport::current_syscall(pid);
+  if (!call.shown) return true;
+  if (!call.number) return false;  // "running", "-1 ..."
   for (long wait_call : kInputWaits) {
-    if (nr == wait_call) return true;
+    if (*call.number == wait_call) return true;
   }
   return false;
-}
-
-// What a process has open: each descriptor's target, and the flags of its open file
-// (a flag such as O_NONBLOCK left on a shared standard stream would be a leak too).
-struct Descriptors {
-  std::map<int, std::string> targets;
-  std::map<int, std::string> flags;
-};
-
-Descriptors open_descriptors(pid_t pid) {
-  Descriptors out;
-  const std::string dir = proc_path(pid, "fd");
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return out;
-  while (const dirent* e = ::readdir(d)) {
-    if (!std::isdigit(static_cast<unsigned char>(e->d_name[0]))) continue;
-    const int fd = std::stoi(e->d_name);
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink((dir + "/" + e->d_name).c_str(), target, sizeof target);
-    out.targets[fd] = n >= 0 ? std::string(target, static_cast<size_t>(n)) : "(unreadable)";
-    std::istringstream info(read_small_file(proc_path(pid, "fdinfo/") + e->d_name));
-    for (std::string line; std::getline(info, line);) {
-      if (line.starts_with("flags:")) out.flags[fd] = line.substr(line.find_first_of("0123456789"));
-    }
-  }
-  ::closedir(d);
-  return out;
 }
 
 std::string describe(const Descriptors& d) {
@@ -125,6 +80,7 @@ std::string describe(const Descriptors& d) {
   return out;
 }
 
+// The flags count too: one such as O_NONBLOCK left on a shared standard stream is a leak.
 ::testing::AssertionResult same_descriptors(const Descriptors& before, const Descriptors& after) {
   if (before.targets == after.targets && before.flags == after.flags) {
     return ::testing::AssertionSuccess();

@@ -90,6 +90,13 @@ std::string_view name_of(std::string_view entry) {
   return entry.substr(0, entry.find('='));
 }
 
+bool unset_by(std::string_view name, const std::vector<std::string>& unset) {
+  return std::any_of(unset.begin(), unset.end(), [name](std::string_view pattern) {
+    if (pattern.ends_with('*')) return name.starts_with(pattern.substr(0, pattern.size() - 1));
+    return name == pattern;
+  });
+}
+
 // The inherited environment with TERM and the extra variables applied. LINES and COLUMNS are
 // dropped so the child takes its size from the pty rather than from the test's shell.
 std::vector<std::string> child_environment(const SessionOptions& options) {
@@ -97,6 +104,7 @@ std::vector<std::string> child_environment(const SessionOptions& options) {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
     std::string_view name = name_of(*e);
     if (name == "TERM" || name == "LINES" || name == "COLUMNS") continue;
+    if (unset_by(name, options.unset_env)) continue;
     env.emplace_back(*e);
   }
   auto set = [&env](const std::string& name, const std::string& value) {
@@ -175,7 +183,9 @@ void write_all_raw(int fd, const char* text) {
 }  // namespace
 
 PtySession::PtySession(const SessionOptions& options)
-    : screen_(options.rows, options.cols), reply_to_queries_(options.reply_to_queries) {
+    : screen_(options.feed_emulator ? options.rows : 1, options.feed_emulator ? options.cols : 1),
+      reply_to_queries_(options.reply_to_queries),
+      feed_emulator_(options.feed_emulator) {
   if (options.argv.empty()) throw std::invalid_argument("PtySession: argv is empty");
   if (options.stdin_null && !options.stdin_file.empty()) {
     throw std::invalid_argument("PtySession: stdin_null and stdin_file both set");
@@ -214,6 +224,7 @@ PtySession::PtySession(const SessionOptions& options)
   // Read before the child exists, so nothing it does can race with this.
   if (tcgetattr(slave, &initial_modes_) != 0) throw_errno("tcgetattr");
 
+  started_at_ = Clock::now();
   pid_t pid = fork();
   if (pid < 0) throw_errno("fork");
   if (pid == 0) {
@@ -281,6 +292,19 @@ bool PtySession::wait_for_text(std::string_view text, int timeout_ms) {
       timeout_ms);
 }
 
+bool PtySession::wait_for_output(size_t total, int timeout_ms) {
+  auto deadline = deadline_after(timeout_ms);
+  pump();
+  while (output_.size() < total) {
+    // Once reaped, the pump has read all the child wrote: no more is coming.
+    if (status_) return false;
+    int left = remaining_ms(deadline);
+    if (left == 0) return false;
+    pump_once(left);
+  }
+  return true;
+}
+
 std::optional<int> PtySession::wait_exit(int timeout_ms) {
   auto deadline = deadline_after(timeout_ms);
   pump();
@@ -304,6 +328,10 @@ void PtySession::pump() {
     reap(false);
     if (status_) drain();
   }
+}
+
+void PtySession::pump_for(int timeout_ms) {
+  pump_once(std::max(0, timeout_ms));
 }
 
 void PtySession::pump_once(int timeout_ms) {
@@ -334,7 +362,7 @@ void PtySession::drain() {
     if (n > 0) {
       std::string_view chunk(buf, static_cast<size_t>(n));
       output_.append(chunk);
-      screen_.feed(chunk);
+      if (feed_emulator_) screen_.feed(chunk);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -350,9 +378,10 @@ void PtySession::reap(bool block) {
   int st = 0;
   pid_t r;
   do {
-    r = waitpid(pid_, &st, block ? 0 : WNOHANG);
+    r = wait4(pid_, &st, block ? 0 : WNOHANG, &usage_);
   } while (r < 0 && errno == EINTR);
   if (r == pid_ || r < 0) {
+    exited_at_ = Clock::now();
     // r < 0 is ECHILD: someone else reaped it (SIGCHLD ignored); remember that, never hang.
     status_ = r == pid_ ? st : kLostStatus;
     if (pidfd_ >= 0) close(pidfd_);
@@ -388,6 +417,13 @@ void PtySession::resize(int rows, int cols) {
 
 void PtySession::signal(int sig) {
   if (!status_ && kill(pid_, sig) != 0) throw_errno("kill");
+}
+
+size_t PtySession::unread_input() const {
+  // The slave's input queue is what the child has still to read.
+  int unread = 0;
+  if (ioctl(slave_, FIONREAD, &unread) != 0) throw_errno("FIONREAD");
+  return static_cast<size_t>(std::max(0, unread));
 }
 
 termios PtySession::modes() const {

@@ -1,9 +1,11 @@
 // A child program run on a pseudo-terminal whose output drives a VtermScreen.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -40,6 +42,13 @@ struct SessionOptions {
   // Write the emulator's answers to queries (cursor position, device attributes) back to the
   // child, as a real terminal does.
   bool reply_to_queries = true;
+  // Names dropped from the inherited environment besides TERM, LINES and COLUMNS; a name
+  // ending in '*' drops every variable whose name starts with what comes before it.
+  std::vector<std::string> unset_env{};
+  // Off, the output is only kept as bytes: the screen is a blank 1x1 one that answers no query.
+  // A caller that measures time or memory then leaves the emulator's work out, and its buffers
+  // too (the child's copy of this process before exec counts in the child's peak memory).
+  bool feed_emulator = true;
 };
 
 class PtySession {
@@ -65,8 +74,13 @@ class PtySession {
   // Waits until the child has exited and all it wrote has been read. Returns the exit code, or
   // 128 + signal number when a signal ended it; nullopt on timeout.
   std::optional<int> wait_exit(int timeout_ms = 5000);
+  // Reads until output_size() reaches total. False on timeout, or when the child ended and
+  // everything it wrote has been read without reaching it.
+  bool wait_for_output(size_t total, int timeout_ms = 5000);
   // Reads whatever output is ready without waiting.
   void pump();
+  // Waits up to timeout_ms for output or the child's exit, then reads what is ready.
+  void pump_for(int timeout_ms);
   // Feeds bytes to the emulator as if something else (a shell after the program ended,
   // say) had written them to the terminal.
   void emulate(std::string_view bytes) { screen_.feed(bytes); }
@@ -77,6 +91,14 @@ class PtySession {
 
   pid_t pid() const { return pid_; }
   bool exited() const { return status_.has_value(); }
+  // Taken just before the fork, and once the child has been reaped (nullopt until then).
+  std::chrono::steady_clock::time_point started_at() const { return started_at_; }
+  std::optional<std::chrono::steady_clock::time_point> exited_at() const { return exited_at_; }
+  // What the kernel reported for the child when it was reaped (ru_maxrss and the rest); all
+  // zero until then.
+  const rusage& usage() const { return usage_; }
+  // Bytes sent to the child's terminal that the child has not read yet.
+  size_t unread_input() const;
   const VtermScreen& screen() const { return screen_; }
   std::vector<std::string> rows() const { return screen_.rows(); }
   CursorState cursor() const { return screen_.cursor(); }
@@ -99,11 +121,15 @@ class PtySession {
 
   VtermScreen screen_;
   bool reply_to_queries_;
+  bool feed_emulator_;
   pid_t pid_ = -1;
   int master_ = -1;
   int slave_ = -1;  // kept open so the master never reports hang-up and modes stay readable
   int pidfd_ = -1;  // readable once the child exits; -1 when unsupported (then poll in slices)
   std::optional<int> status_;  // raw wait status once reaped
+  std::chrono::steady_clock::time_point started_at_{};
+  std::optional<std::chrono::steady_clock::time_point> exited_at_;
+  rusage usage_{};
   std::string output_;
   std::string pending_replies_;
   termios initial_modes_{};

@@ -1,0 +1,58 @@
+// What the benchmark starts, and the environment every measured run gets.
+#include "bench/launches.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace bench {
+
+std::string program_path(const Options& options, std::string_view name) {
+  return options.bin_dir + "/" + std::string(name);
+}
+
+Launch launch_of(const Options& options, std::string path, const char* term) {
+  Launch launch;
+  launch.argv = {std::move(path)};
+  launch.cwd = options.bin_dir;
+  launch.term = term;
+  launch.rows = kRows;
+  launch.cols = kCols;
+  // Nothing inherited may change how the programs start or draw.
+  launch.unset_env = {"LD_PRELOAD", "LANG", "LC_ALL", "DAZIDO_*"};
+  launch.env = {{"LANG", "C.UTF-8"}};
+  // Only the bytes matter here: the emulator's work stays out of the timings, and nothing
+  // written back to a program adds input it would not otherwise get.
+  launch.feed_emulator = false;
+  launch.reply_to_queries = false;
+  return launch;
+}
+
+Launch frame_writer_launch(const Options& options, const std::string& frame) {
+  Launch launch = launch_of(options, options.frame_writer);
+  launch.env.emplace_back("DAZIDO_FRAME", frame);
+  return launch;
+}
+
+std::size_t bytes_through_cooked_terminal(std::string_view frame) {
+  return frame.size() + static_cast<std::size_t>(std::count(frame.begin(), frame.end(), '\n'));
+}
+
+void check_files(const Options& options) {
+  std::vector<std::string> needed = {options.frame_writer, options.scroll_screen, "/bin/true"};
+  for (const char* name : {"DAZIDO.EXE", "D5.EXE", "D6.EXE", "D7.EXE", "D8.EXE"}) {
+    needed.push_back(program_path(options, name));
+  }
+  for (const std::string& file : needed) {
+    if (access(file.c_str(), X_OK) != 0) {
+      throw std::runtime_error("cannot run " + file + ": " + std::strerror(errno));
+    }
+  }
+}
+
+}  // namespace bench
