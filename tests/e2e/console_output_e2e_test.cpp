@@ -72,8 +72,7 @@ TEST(ConsoleOutput, ReportAndPauseAreDrawnAgainAfterAResizeOrAStop) {
   const std::vector<std::string> screen = expected_screen(
       {{3, 1, "File not found in module DAZIDO   at address 0F5A:01BD"}, {5, 1, e2e::kHitAnyKey}});
   expect_redrawn_at_the_pause(s, screen, 5, 32);
-  s.send("k");
-  ASSERT_EQ(s.wait_exit(), 0);
+  ASSERT_EQ(e2e::press_until_exit(s, "k"), 0);  // a key pressed too early is thrown away
   EXPECT_EQ(s.rows(), screen);
   EXPECT_EQ(s.cursor().row, 6);
   EXPECT_EQ(s.cursor().col, 1);
@@ -93,8 +92,7 @@ TEST(ConsoleOutput, BreakAndPauseAreDrawnAgainAfterAResizeOrAStop) {
   p.push_back({24, 1, std::string(e2e::kListPrompt) + "5*Break*"});
   p.push_back({25, 1, e2e::kHitAnyKey});
   expect_redrawn_at_the_pause(s, expected_screen(p), 25, 32);
-  s.send("k");
-  ASSERT_EQ(s.wait_exit(), 0);
+  ASSERT_EQ(e2e::press_until_exit(s, "k"), 0);  // a key pressed too early is thrown away
   expect_terminal_put_back(s);
 }
 
@@ -112,8 +110,7 @@ TEST(ConsoleOutput, PauseLineOnRow25IsVisibleInAnEightyByTwentyFourTerminal) {
   p.back().text += "*Break*";
   p.push_back({25, 1, e2e::kHitAnyKey});
   ASSERT_TRUE(shows(s, shown_part(expected_screen(p), 25, 32, 24, 80), 24, 32));
-  s.send("k");
-  ASSERT_EQ(s.wait_exit(), 0);
+  ASSERT_EQ(e2e::press_until_exit(s, "k"), 0);  // a key pressed too early is thrown away
   expect_terminal_put_back(s);
 }
 
@@ -136,8 +133,7 @@ TEST(ConsoleOutput, ChainEndsWithTheCursorAfterThePauseWithTheKeyLabelRowOn) {
       {25, 1, kKeyLabels}};  // clear_screen draws the row again
   ASSERT_TRUE(shows(s, expected_screen(at_pause), 5, 32));
 
-  s.send("k");
-  ASSERT_EQ(s.wait_exit(), 0);
+  ASSERT_EQ(e2e::press_until_exit(s, "k"), 0);  // a key pressed too early is thrown away
   at_pause.pop_back();
   EXPECT_EQ(s.rows(), expected_screen(at_pause));
   EXPECT_EQ(s.cursor().row, 6);
@@ -168,8 +164,7 @@ TEST(ConsoleOutput, PauseOverTheKeyLabelsMovesTheWholeScreenUp) {
   const std::vector<std::string> at_pause = expected_screen(p);
   ASSERT_TRUE(shows(s, at_pause, 25, 32));
 
-  s.send("k");
-  ASSERT_EQ(s.wait_exit(), 0);
+  ASSERT_EQ(e2e::press_until_exit(s, "k"), 0);  // a key pressed too early is thrown away
   std::vector<std::string> after(at_pause.begin() + 1, at_pause.end());
   after.emplace_back(80, ' ');
   EXPECT_EQ(s.rows(), after);
@@ -203,8 +198,7 @@ TEST(ConsoleOutput, SmallTerminalShowsThePromptAndTheTypedText) {
   ASSERT_TRUE(shows(s, shown_part(expected_screen(p), 24, 66, 20, 60), 20, 60));
   s.send("\x03");
   ASSERT_TRUE(s.wait_for_text("Hit any"));
-  s.send("k");
-  ASSERT_EQ(s.wait_exit(), 0);
+  ASSERT_EQ(e2e::press_until_exit(s, "k"), 0);  // a key pressed too early is thrown away
   expect_terminal_put_back(s);
 }
 
