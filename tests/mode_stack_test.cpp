@@ -73,6 +73,12 @@ class Pty {
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
     return t;
   }
+  // Switches echo and line mode off, as raw mode would, with its undo step.
+  void push_raw() const {
+    termios raw = changed();
+    mode_stack::push_modes(slave_, found_, raw);
+    ::tcsetattr(slave_, TCSANOW, &raw);
+  }
 
  private:
   int master_ = -1;
@@ -91,9 +97,7 @@ TEST(ModeStack, NormalEndingUndoesNewestFirstThenTheModes) {
   Pty pty;
   ChildRun run = run_in_child([&](int out) {
     mode_stack::push_bytes(out, "<keypad off>", "<keypad on>");
-    termios raw = pty.changed();
-    mode_stack::push_modes(pty.slave(), pty.found(), raw);
-    ::tcsetattr(pty.slave(), TCSANOW, &raw);
+    pty.push_raw();
     mode_stack::push_bytes(out, "<cursor shown>", "<cursor hidden>");
     mode_stack::set_exit_cursor("<cursor placed>");
     std::string undo;
@@ -115,9 +119,7 @@ TEST(ModeStack, EmergencyRunFromASignalHandler) {
   Pty pty;
   ChildRun run = run_in_child([&](int out) {
     mode_stack::push_bytes(out, "<keypad off>", "<keypad on>");
-    termios raw = pty.changed();
-    mode_stack::push_modes(pty.slave(), pty.found(), raw);
-    ::tcsetattr(pty.slave(), TCSANOW, &raw);
+    pty.push_raw();
     int region = mode_stack::push_bytes(out, {}, {});
     mode_stack::set_bytes(region, "<region whole>", {});
     mode_stack::set_exit_cursor("<cursor placed>");
@@ -141,9 +143,7 @@ TEST(ModeStack, SuspendKeepsTheStepsForResume) {
   Pty pty;
   ChildRun run = run_in_child([&](int out) {
     mode_stack::push_bytes(out, "<keypad off>", "<keypad on>");
-    termios raw = pty.changed();
-    mode_stack::push_modes(pty.slave(), pty.found(), raw);
-    ::tcsetattr(pty.slave(), TCSANOW, &raw);
+    pty.push_raw();
     mode_stack::push_bytes(out, "<cursor shown>", "<cursor hidden>");
     mode_stack::suspend_now();
     if (!echo_on(pty.now())) ::_exit(1);
@@ -164,9 +164,7 @@ TEST(ModeStack, RunBeforeExecLeavesNothingForTheNextProgram) {
   pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    termios raw = pty.changed();
-    mode_stack::push_modes(pty.slave(), pty.found(), raw);
-    ::tcsetattr(pty.slave(), TCSANOW, &raw);
+    pty.push_raw();
     mode_stack::push_bytes(fds[1], "<keypad off>", "<keypad on>");
     std::string undo;
     mode_stack::take_undo_bytes(undo);
