@@ -281,13 +281,14 @@ void Renderer::move_to(View& v, int r, int c, std::string& out) const {
 bool Renderer::put_run(View& v, const Screen& screen, int r, int c, std::string& out) const {
   constexpr int kShortest = 5;  // rep takes at least that many bytes
   if (caps_.rep.empty() || c + 1 >= vis_cols_) return false;
-  std::uint8_t ch = shown(screen, r, c);
-  if (shown(screen, r, c + 1) != ch) return false;
+  const Cell* row = shown_row_cells(screen, r);
+  std::uint8_t ch = row[c].ch;
+  if (row[c + 1].ch != ch) return false;
   char glyph = ch >= 32 && ch < 127 ? static_cast<char>(ch) : utf8_ ? '\0' : '?';
   if (glyph == '\0') return false;
   int limit = std::min(vis_cols_, term_cols_ - 2);
   int n = 0;
-  while (c + n < limit && shown(screen, r, c + n) == ch) ++n;
+  while (c + n < limit && row[c + n].ch == ch) ++n;
   if (n <= kShortest) return false;
   std::string s = caps_.repeat(glyph, n);
   if (s.empty() || s.size() >= static_cast<std::size_t>(n)) return false;
@@ -340,11 +341,12 @@ bool Renderer::replay_scrolls(View& v, std::uint32_t count, std::string& out) co
 }
 
 void Renderer::draw_row(View& v, const Screen& screen, int r, std::string& out) const {
+  const Cell* row = shown_row_cells(screen, r);
   // Where the model's row turns blank for good, an erase to the end of the line may do.
   int blank_from = vis_cols_;
-  while (blank_from > 0 && shown(screen, r, blank_from - 1) == ' ') --blank_from;
+  while (blank_from > 0 && row[blank_from - 1].ch == ' ') --blank_from;
   for (int c = 0; c < vis_cols_; ++c) {
-    std::uint8_t want = shown(screen, r, c);
+    std::uint8_t want = row[c].ch;
     if (v.cells[index(r, c)] == want) continue;
     if (c >= blank_from && !caps_.el.empty()) {
       int last_shown = vis_cols_ - 1;
@@ -383,9 +385,10 @@ std::size_t Renderer::clear_frame_bound(const Screen& screen) const {
   std::size_t n = caps_.clear.size();
   bool runs = !caps_.rep.empty();
   for (int r = 0; r < vis_rows_; ++r) {
+    const Cell* row = shown_row_cells(screen, r);
     for (int c = 0; c < vis_cols_; ++c) {
-      std::uint8_t ch = shown(screen, r, c);
-      if (ch == ' ' || (runs && c > 0 && shown(screen, r, c - 1) == ch)) continue;
+      std::uint8_t ch = row[c].ch;
+      if (ch == ' ' || (runs && c > 0 && row[c - 1].ch == ch)) continue;
       ++n;
     }
   }

@@ -84,9 +84,9 @@ class Renderer {
   // The part of the screen shown: rows from top_ + 1, columns from left_ + 1.
   void view_at(int top, int left);
   bool follow_cursor(const Screen& screen);  // true when the part shown changed
-  // The character of the model that terminal cell (r, c) shows (0-based).
-  std::uint8_t shown(const Screen& screen, int r, int c) const {
-    return screen.cell(r + 1 + top_, c + 1 + left_).ch;
+  // The model's cells that terminal row r shows, from its first column on (0-based).
+  const Cell* shown_row_cells(const Screen& screen, int r) const {
+    return &screen.cell(r + 1 + top_, 1 + left_);
   }
   int shown_row(int row) const { return std::clamp(row - top_, 1, vis_rows_) - 1; }
   int shown_col(int col) const {
