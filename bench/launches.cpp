@@ -24,7 +24,7 @@ Launch launch_of(const Options& options, std::string path, const char* term) {
   launch.rows = kRows;
   launch.cols = kCols;
   // Nothing inherited may change how the programs start or draw.
-  launch.unset_env = {"LD_PRELOAD", "LANG", "LC_ALL", "DAZIDO_*"};
+  launch.unset_env = {"LD_PRELOAD", "LANG", "LC_ALL", "DAZIDO_*", "TERMINAL_EMULATOR"};
   launch.env = {{"LANG", "C.UTF-8"}};
   // Only the bytes matter here: the emulator's work stays out of the timings, and nothing
   // written back to a program adds input it would not otherwise get.

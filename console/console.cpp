@@ -14,6 +14,7 @@
 #include "console/keyboard.h"
 #include "console/line_input.h"
 #include "console/terminal/process.h"
+#include "console/terminal/quirks.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminfo.h"
 #include "console/terminal/tty.h"
@@ -28,6 +29,7 @@ Display::Setup display_setup(bool utf8) {
   setup.utf8 = utf8;
   setup.fd = terminal::tty::open_display(setup.stdout_console, setup.fd_opened);
   setup.caps = setup.fd >= 0 ? terminal::load_term_caps(nullptr, setup.fd) : core::vt100_caps();
+  terminal::apply_quirks(setup.caps);
   return setup;
 }
 

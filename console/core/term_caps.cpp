@@ -1,4 +1,4 @@
-// The ANSI/VT100 capability set.
+// The ANSI/VT100 capability set, and leaving optional capabilities out of a table.
 #include "console/core/term_caps.h"
 
 namespace console::core {
@@ -33,6 +33,31 @@ TermCaps vt100_caps() {
       .rep = {},
       .keys = {},
   };
+}
+
+void leave_out(TermCaps& caps, unsigned groups) {
+  if ((groups & kCapRepeat) != 0) caps.rep = {};
+  if ((groups & kCapTabMoves) != 0) caps.tabs = false;
+  if ((groups & kCapScrolling) != 0) {
+    caps.csr = {};
+    caps.ind.clear();
+    caps.indn = {};
+  }
+  if ((groups & kCapCursorStyle) != 0) {
+    caps.cursor_underline.clear();
+    caps.cursor_block.clear();
+    caps.cursor_reset.clear();
+  }
+  if ((groups & kCapRelativeMoves) != 0) {
+    caps.cuf = {};
+    caps.cub = {};
+    caps.cuu = {};
+    caps.cud = {};
+    caps.cuu1.clear();
+    caps.backspace_left = false;
+    caps.hpa = {};
+    caps.vpa = {};
+  }
 }
 
 }  // namespace console::core

@@ -49,4 +49,19 @@ struct TermCaps {
 // The ANSI/VT100 set, used when the terminal description cannot be found.
 TermCaps vt100_caps();
 
+// The optional capabilities, in groups that can be left unused, for terminals whose
+// description promises more than they do. Without all of them, frames are made of
+// absolute moves, carriage returns, line feeds and text alone.
+enum CapGroup : unsigned {
+  kCapRepeat = 1u << 0,         // rep: a character repeated
+  kCapTabMoves = 1u << 1,       // tabs as cursor moves
+  kCapScrolling = 1u << 2,      // the scroll region, and scrolling by the terminal (ind, indn)
+  kCapCursorStyle = 1u << 3,    // cursor shapes (Ss)
+  kCapRelativeMoves = 1u << 4,  // cuf, cub, cuu, cud, cuu1, backspace left, hpa, vpa
+  kCapAllOptional = (1u << 5) - 1,
+};
+
+// `caps` with the capabilities of `groups` taken out.
+void leave_out(TermCaps& caps, unsigned groups);
+
 }  // namespace console::core
