@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev)
 case "${1:-}" in
   --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-dev valgrind
-                     dpkg-dev) ;;
+                     dpkg-dev lintian) ;;
   --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev) ;;
 esac
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,7 +59,8 @@ TEST(Install, LauncherStartsTheChainFromAnyFolder) {
   e2e::expect_terminal_put_back(s);
 }
 
-// Answered by the launcher alone: plain text, exit code 0, the terminal not touched.
+// Answered by the launcher alone: plain text, exit code 0, the terminal not touched. The
+// short options answer as the long ones do.
 TEST(Install, HelpAndVersionLeaveTheTerminalAlone) {
   e2e::ScratchDir prefix;
   std::string launcher = install_into(prefix);
@@ -66,8 +68,11 @@ TEST(Install, HelpAndVersionLeaveTheTerminalAlone) {
     const char* option;
     std::string starts;
   };
-  const Case cases[] = {{"--version", std::string("dazido ") + DAZIDO_VERSION + "\r\n"},
-                        {"--help", "Usage: dazido [ARGUMENT...]\r\n"}};
+  const std::string version = std::string("dazido ") + DAZIDO_VERSION;
+  const Case cases[] = {{"--version", version + "\r\n"},
+                        {"-V", version + "\r\n"},
+                        {"--help", "Usage: dazido [--] [ARGUMENT...]\r\n"},
+                        {"-h", "Usage: dazido [--] [ARGUMENT...]\r\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     SessionOptions o;
@@ -79,22 +84,93 @@ TEST(Install, HelpAndVersionLeaveTheTerminalAlone) {
     EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << s.output();
     EXPECT_TRUE(testsupport::same_modes(s.modes(), s.initial_modes()));
   }
-  // The version alone when not in a terminal either.
+  // Without a terminal too; -h and --help print the same usage.
   std::string out;
   EXPECT_EQ(run({launcher, "--version"}, prefix, prefix.str(), out), 0);
-  EXPECT_EQ(out, std::string("dazido ") + DAZIDO_VERSION + "\n");
+  EXPECT_EQ(out, version + "\n");
+  std::string help;
+  EXPECT_EQ(run({launcher, "--help"}, prefix, prefix.str(), help), 0);
+  EXPECT_EQ(run({launcher, "-h"}, prefix, prefix.str(), out), 0);
+  EXPECT_EQ(out, help);
+}
+
+// A first argument that begins with a dash and is no option: a one-line complaint and the
+// usage on standard error, exit code 2, nothing on standard output, the terminal untouched.
+TEST(Install, UnknownOptionIsRefused) {
+  e2e::ScratchDir prefix;
+  std::string launcher = install_into(prefix);
+  std::string usage;
+  ASSERT_EQ(run({launcher, "--help"}, prefix, prefix.str(), usage), 0);
+  for (const char* option : {"-x", "--verbose", "-", "-help"}) {
+    SCOPED_TRACE(option);
+    SessionOptions o;
+    o.argv = {launcher, option, "more"};
+    o.cwd = prefix.str();
+    o.stdout_file = prefix.file("stdout.txt");
+    PtySession s(o);  // standard error is the terminal
+    ASSERT_EQ(s.wait_exit(), 2);
+    std::string want = std::string("dazido: unknown option '") + option + "' (try --help)\n" + usage;
+    std::string shown;  // the terminal's output processing turns each line feed into CR LF
+    for (char ch : want) {
+      if (ch == '\n') shown += '\r';
+      shown += ch;
+    }
+    EXPECT_EQ(s.output(), shown);
+    EXPECT_EQ(prefix.read("stdout.txt"), "");
+    EXPECT_TRUE(testsupport::same_modes(s.modes(), s.initial_modes()));
+  }
+}
+
+// What is not an option goes on to the programs as their command line; after --, what
+// begins with a dash too. A stand-in main menu notes what it was given.
+TEST(Install, ArgumentsGoOnToThePrograms) {
+  e2e::ScratchDir prefix;
+  std::string launcher = install_into(prefix);
+  const std::string menu = prefix.file("lib/dazido/DAZIDO.EXE");
+  fs::remove(menu);
+  {
+    std::ofstream f(menu);
+    f << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$ARGS_FILE\"\n";
+  }
+  fs::permissions(menu, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  struct Case {
+    std::vector<std::string> args;
+    std::string passed;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"one", "-x"}, "[one][-x]"},
+      {{"--", "-x", "two words"}, "[-x][two words]"},
+      {{"--", "--"}, "[--]"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {"/usr/bin/env", "ARGS_FILE=" + prefix.file("args.txt"),
+                                     launcher};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string out;
+    EXPECT_EQ(run(argv, prefix, prefix.str(), out), 0) << out;
+    EXPECT_EQ(prefix.read("args.txt"), c.passed);
+  }
+}
+
+// The package built from the build folder: its files, its fields, and what the programs
+// are linked against.
+std::string build_package(const e2e::ScratchDir& dir) {
+  std::string out;
+  EXPECT_EQ(run({CPACK_COMMAND, "-G", "DEB", "-B", dir.str()}, dir, DAZIDO_BUILD_DIR, out), 0)
+      << out;
+  for (const auto& entry : fs::directory_iterator(dir.str())) {
+    if (entry.path().extension() == ".deb") return entry.path().string();
+  }
+  ADD_FAILURE() << "no package: " << out;
+  return {};
 }
 
 TEST(Install, DebianPackageHoldsTheLayout) {
   e2e::ScratchDir dir;
+  std::string deb = build_package(dir);
+  ASSERT_FALSE(deb.empty());
   std::string out;
-  ASSERT_EQ(run({CPACK_COMMAND, "-G", "DEB", "-B", dir.str()}, dir, DAZIDO_BUILD_DIR, out), 0)
-      << out;
-  std::string deb;
-  for (const auto& entry : fs::directory_iterator(dir.str())) {
-    if (entry.path().extension() == ".deb") deb = entry.path().string();
-  }
-  ASSERT_FALSE(deb.empty()) << out;
   ASSERT_EQ(run({"/usr/bin/dpkg-deb", "-c", deb}, dir, dir.str(), out), 0) << out;
   std::set<std::string> files;
   std::istringstream listing(out);
@@ -108,11 +184,33 @@ TEST(Install, DebianPackageHoldsTheLayout) {
       "./usr/lib/dazido/D6.EXE",
       "./usr/lib/dazido/D7.EXE",
       "./usr/lib/dazido/D8.EXE",
-      "./usr/share/man/man6/dazido.6.gz",
+      "./usr/share/man/man1/dazido.1.gz",
+      "./usr/share/doc/dazido/changelog.gz",
+      "./usr/share/doc/dazido/copyright",
   };
   EXPECT_EQ(files, want) << out;
   ASSERT_EQ(run({"/usr/bin/dpkg-deb", "-f", deb, "Package", "Section"}, dir, dir.str(), out), 0);
-  EXPECT_EQ(out, "Package: dazido\nSection: games\n");
+  EXPECT_EQ(out, "Package: dazido\nSection: misc\n");
+  // The programs use the system's terminfo library rather than carrying a copy.
+  ASSERT_EQ(run({"/usr/bin/dpkg-deb", "-f", deb, "Depends"}, dir, dir.str(), out), 0);
+  EXPECT_NE(out.find("libtinfo6"), std::string::npos) << out;
+}
+
+// lintian, Debian's checker of packages, finds nothing wrong with it: no error and no
+// warning (its informational notes aside).
+TEST(Install, DebianPackagePassesLintian) {
+  e2e::ScratchDir dir;
+  std::string deb = build_package(dir);
+  ASSERT_FALSE(deb.empty());
+  std::string out;
+  int code = run({"/usr/bin/lintian", "--no-tag-display-limit", deb}, dir, dir.str(), out);
+  std::istringstream report(out);
+  std::vector<std::string> findings;
+  for (std::string line; std::getline(report, line);) {
+    if (line.starts_with("E: ") || line.starts_with("W: ")) findings.push_back(line);
+  }
+  EXPECT_TRUE(findings.empty()) << out;
+  EXPECT_EQ(code, 0) << out;
 }
 
 }  // namespace
