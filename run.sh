@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Builds the programs and starts the main menu from the folder that holds them.
+# Builds the programs and starts the main menu from the folder that holds them. Says what
+# it is doing while it installs, configures and builds, and nothing once all is built.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target dazido_programs >/dev/null
+say() { printf 'run.sh: %s\n' "$*" >&2; }
+
+scripts/install-deps.sh  # names what it installs, when anything is missing
+if [[ ! -f build/CMakeCache.txt ]]; then
+  say "configuring the build (the first time only)"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+# The build's own progress, but not the lines that only say a target is up to date.
+cmake --build build -j"$(nproc)" --target dazido_programs 2>&1 |
+  awk '/Built target|Consolidate compiler generated dependencies/ { next }
+       !said { print "run.sh: building the programs"; said = 1 }
+       { print; fflush() }' >&2
 cd build/bin
 exec ./DAZIDO.EXE "$@"
