@@ -109,7 +109,8 @@ TEST(Install, UnknownOptionIsRefused) {
     o.stdout_file = prefix.file("stdout.txt");
     PtySession s(o);  // standard error is the terminal
     ASSERT_EQ(s.wait_exit(), 2);
-    std::string want = std::string("dazido: unknown option '") + option + "' (try --help)\n" + usage;
+    std::string want =
+        std::string("dazido: unknown option '") + option + "' (try --help)\n" + usage;
     std::string shown;  // the terminal's output processing turns each line feed into CR LF
     for (char ch : want) {
       if (ch == '\n') shown += '\r';
