@@ -38,6 +38,13 @@ void Display::flush_stdout_bytes() {
   bytes.clear();
 }
 
+void Display::read_size() {
+  int rows = 0;
+  int cols = 0;
+  tty::window_size(fd_, rows, cols);
+  renderer_->resize(rows, cols);
+}
+
 // The first frame takes the terminal over: keypad keys send their terminfo strings, and
 // the cursor stays hidden until a key is awaited.
 void Display::take_over(std::string& frame) {
@@ -45,10 +52,7 @@ void Display::take_over(std::string& frame) {
   termios modes{};
   renderer_->set_raw_output(tty::get_modes(fd_, modes) && (modes.c_oflag & OPOST) == 0);
   signals::take_resized();  // the size is read now anyway
-  int rows = 0;
-  int cols = 0;
-  tty::window_size(fd_, rows, cols);
-  renderer_->resize(rows, cols);
+  read_size();
   if (!caps_.smkx.empty()) {
     frame += caps_.smkx;
     mode_stack::push_bytes(fd_, caps_.rmkx, caps_.smkx);
@@ -86,12 +90,7 @@ bool Display::build_frame(std::string& frame) {
   if (!renderer_) {
     take_over(frame);
   } else if (resized || continued) {
-    if (resized) {
-      int rows = 0;
-      int cols = 0;
-      tty::window_size(fd_, rows, cols);
-      renderer_->resize(rows, cols);
-    }
+    if (resized) read_size();
     renderer_->invalidate();
   }
   frame.append(static_cast<std::size_t>(bells_), '\a');

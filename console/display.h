@@ -53,6 +53,7 @@ class Display {
  private:
   void flush_stdout_bytes();
   void take_over(std::string& frame);
+  void read_size();  // the terminal's size, handed to the renderer
   void note_region();
   void release_region(std::string& out);
   bool build_frame(std::string& frame);

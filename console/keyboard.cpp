@@ -53,15 +53,9 @@ Taken Keyboard::take_input_byte(bool wait) {
     if (signals::take_interrupt()) return Taken{Take::kKey, {KeyKind::kBreak, 0}};
     if (key_input::readable_now()) break;
     if (!wait) return Taken{Take::kNoKey, {}};
-    switch (key_input::wait_input(key_input::kForever)) {
-      case Woken::kRedraw:
-        return Taken{Take::kRedraw, {}};
-      case Woken::kInput:
-        break;
-      default:
-        continue;
-    }
-    break;
+    // Input, or a Ctrl+Break: the loop looks again.
+    if (key_input::wait_input(key_input::kForever) == Woken::kRedraw)
+      return Taken{Take::kRedraw, {}};
   }
   int b = read_byte();
   if (b < 0) return Taken{Take::kEnd, {}};
