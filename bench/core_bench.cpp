@@ -109,7 +109,7 @@ void type_entry(console::core::LineEditor& editor) {
 // 2: Left then Right; 3: Home then End.
 void BM_LineEditorKeys(benchmark::State& state) {
   console::core::Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   out.print_text("Which entry? ");
   console::core::LineEditor editor(screen);
   type_entry(editor);
@@ -166,7 +166,7 @@ void fill_screen(console::core::Screen& screen, console::core::TextOutput& out) 
 struct FrameFixture {
   console::core::TermCaps caps = console::core::vt100_caps();
   console::core::Screen screen;
-  console::core::TextOutput out{screen, false};
+  console::core::TextOutput out{screen};
   console::core::Renderer renderer{caps, true};
   std::string bytes;
 

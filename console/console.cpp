@@ -2,8 +2,6 @@
 // operations the programs call on it.
 #include "console/console.h"
 
-#include <unistd.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,24 +12,11 @@
 #include "console/keyboard.h"
 #include "console/line_input.h"
 #include "console/terminal/process.h"
-#include "console/terminal/quirks.h"
 #include "console/terminal/signals.h"
-#include "console/terminal/terminfo.h"
-#include "console/terminal/tty.h"
 
 namespace console {
 
 namespace {
-
-Display::Setup display_setup(bool utf8) {
-  Display::Setup setup{};
-  setup.stdout_console = terminal::tty::is_terminal(STDOUT_FILENO);
-  setup.utf8 = utf8;
-  setup.fd = terminal::tty::open_display(setup.stdout_console, setup.fd_opened);
-  setup.caps = setup.fd >= 0 ? terminal::load_term_caps(nullptr, setup.fd) : core::vt100_caps();
-  terminal::apply_quirks(setup.caps);
-  return setup;
-}
 
 std::vector<std::string> arguments(int argc, char** argv) {
   std::vector<std::string> args;
@@ -44,9 +29,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
 // keys as possible go through line mode, then the display and its description.
 struct Console {
   Console(const ProgramInfo& info, int argc, char** argv, bool utf8)
-      : program(info),
-        display(display_setup(utf8)),
-        hand_over(display, endings, arguments(argc, argv)) {
+      : program(info), display(utf8), hand_over(display, endings, arguments(argc, argv)) {
     keyboard.decode_with(display.caps().keys, utf8);
   }
 
@@ -69,7 +52,7 @@ Console& the_console() {
 // while standard output is the terminal.
 core::TextOutput& printing() {
   Display& d = the_console().display;
-  if (!d.to_stdout()) d.use();
+  if (d.out().stdout_console()) d.start_drawing();
   return d.out();
 }
 
@@ -82,7 +65,7 @@ void start_up(const ProgramInfo& program, int argc, char** argv) {
 
 void clear_screen() {
   Display& d = the_console().display;
-  d.use();
+  d.start_drawing();
   d.out().clear_screen();
 }
 

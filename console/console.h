@@ -7,22 +7,11 @@
 #include <string_view>
 
 #include "console/core/errors.h"
+#include "console/program_info.h"
 
 namespace console {
 
 using core::Error;
-
-// What identifies a program in its error reports.
-struct ProgramInfo {
-  // A module name of any other length than 8 does not compile.
-  consteval ProgramInfo(std::string_view name, std::uint16_t segment)
-      : module_name(name), load_segment(segment) {
-    if (name.size() != 8) throw "a module name is exactly 8 characters, padded with blanks";
-  }
-
-  std::string_view module_name;
-  std::uint16_t load_segment;
-};
 
 // Runs once, before the program's first step.
 void start_up(const ProgramInfo& program, int argc, char** argv);

@@ -2,29 +2,24 @@
 // given back at the last.
 #include "console/display.h"
 
-#include <unistd.h>
-
-#include "console/terminal/mode_stack.h"
 #include "console/terminal/signals.h"
-#include "console/terminal/tty.h"
+#include "console/terminal/standard_output.h"
 
 namespace console {
 
-namespace mode_stack = terminal::mode_stack;
 namespace signals = terminal::signals;
-namespace tty = terminal::tty;
 using core::CursorShape;
+using core::StandardOutput;
 
-Display::Display(Setup setup)
-    : out_(screen_, !setup.stdout_console),
-      caps_(std::move(setup.caps)),
-      stdout_console_(setup.stdout_console),
-      utf8_(setup.utf8),
-      fd_(setup.fd),
-      fd_opened_(setup.fd_opened) {}
+Display::Display(bool utf8)
+    : device_(terminal::standard_output::is_terminal()),
+      out_(screen_, terminal::standard_output::is_terminal() ? StandardOutput::kConsole
+                                                             : StandardOutput::kRedirected),
+      caps_(device_.capabilities()),
+      utf8_(utf8) {}
 
 void Display::bell() {
-  if (to_stdout()) {
+  if (!out_.stdout_console()) {
     out_.stdout_bytes().push_back('\a');
   } else {
     ++bells_;
@@ -34,50 +29,39 @@ void Display::bell() {
 void Display::flush_stdout_bytes() {
   std::string& bytes = out_.stdout_bytes();
   if (bytes.empty()) return;
-  tty::write_all(STDOUT_FILENO, bytes);
+  terminal::standard_output::write(bytes);
   bytes.clear();
 }
 
 void Display::read_size() {
-  int rows = 0;
-  int cols = 0;
-  tty::window_size(fd_, rows, cols);
-  renderer_->resize(rows, cols);
+  terminal::WindowSize size = device_.size();
+  renderer_->resize(size.rows, size.cols);
 }
 
 // The first frame takes the terminal over: keypad keys send their terminfo strings, and
 // the cursor stays hidden until a key is awaited.
 void Display::take_over(std::string& frame) {
   renderer_.emplace(caps_, utf8_);
-  termios modes{};
-  renderer_->set_raw_output(tty::get_modes(fd_, modes) && (modes.c_oflag & OPOST) == 0);
+  renderer_->set_raw_output(device_.output_raw());
   signals::take_resized();  // the size is read now anyway
   read_size();
   if (!caps_.smkx.empty()) {
     frame += caps_.smkx;
-    mode_stack::push_bytes(fd_, caps_.rmkx, caps_.smkx);
+    device_.push_mode(caps_.rmkx, caps_.smkx);
   }
-  mode_stack::push_bytes(fd_, caps_.cnorm, caps_.civis);
+  device_.push_mode(caps_.cnorm, caps_.civis);
   // Newest, so undone first: giving the region back homes the cursor on most terminals,
   // and the cursor is put in its place after it. After a stop the whole screen is drawn
   // again, which takes the region again.
-  region_step_ = mode_stack::push_bytes(fd_, {}, {});
+  region_step_ = device_.push_mode({}, {});
 }
 
 // Keeps the undo step in step with the scroll region the renderer holds.
-void Display::note_region() {
+void Display::keep_region_undo() {
   std::string undo = renderer_->region_release();
   if (undo == region_undo_) return;
-  mode_stack::set_bytes(region_step_, undo, {});
+  device_.set_mode(region_step_, undo, {});
   region_undo_ = std::move(undo);
-}
-
-void Display::release_region(std::string& out) {
-  std::string undo = renderer_->region_release();
-  if (undo.empty()) return;
-  out += undo;
-  renderer_->region_released();
-  note_region();
 }
 
 // Appends the next frame; false when there is no terminal to draw on.
@@ -86,7 +70,7 @@ bool Display::build_frame(std::string& frame) {
   bool resized = signals::take_resized();
   bool continued = signals::take_continued();
   flush_stdout_bytes();
-  if (fd_ < 0 || !used_) return false;
+  if (!device_.exists() || !drawing_) return false;
   if (!renderer_) {
     take_over(frame);
   } else if (resized || continued) {
@@ -108,7 +92,7 @@ bool Display::build_frame(std::string& frame) {
     frame += body;
     frame += place;
     if (*mark_ != CursorShape::kNormal && !shape_pushed_ && !caps_.cursor_reset.empty()) {
-      mode_stack::push_bytes(fd_, caps_.cursor_reset, {});
+      device_.push_mode(caps_.cursor_reset, {});
       shape_pushed_ = true;
     }
     renderer_->show_cursor(*mark_, frame);
@@ -116,23 +100,23 @@ bool Display::build_frame(std::string& frame) {
     renderer_->hide_cursor(frame);
     frame += body;
   }
-  note_region();
+  keep_region_undo();
   // Set before the frame goes out, so that a signal that follows it finds it.
-  mode_stack::set_exit_cursor(renderer_->cursor_address(screen_.row(), screen_.col()));
+  device_.set_exit_cursor(renderer_->cursor_address(screen_.row(), screen_.col()));
   return true;
 }
 
 void Display::present() {
   std::string frame;
-  if (build_frame(frame)) tty::write_all(fd_, frame);
+  if (build_frame(frame)) device_.write(frame);
 }
 
 void Display::console_write(std::string_view bytes) {
   // Before the display is used, or when standard output is not the terminal, the bytes
   // go to standard output as they are.
-  if (!stdout_console_ || !used_ || fd_ < 0) {
+  if (!out_.stdout_console() || !drawing_ || !device_.exists()) {
     flush_stdout_bytes();
-    tty::write_all(STDOUT_FILENO, bytes);
+    terminal::standard_output::write(bytes);
     return;
   }
   for (char ch : bytes) screen_.console_put(static_cast<std::uint8_t>(ch));
@@ -143,17 +127,15 @@ void Display::shut_down() {
   if (screen_.label_row()) screen_.set_label_row(false);
   hide_mark();
   if (build_frame(last)) {
-    release_region(last);
+    // The region goes back in this frame, so its undo step is left with nothing to do.
+    if (std::string undo = renderer_->region_release(); !undo.empty()) {
+      last += undo;
+      renderer_->region_released();
+      keep_region_undo();
+    }
     renderer_->place_cursor(screen_.row(), screen_.col(), last);
   }
-  mode_stack::take_undo_bytes(last);
-  tty::write_all(fd_, last);
-  mode_stack::restore_modes();
-  if (fd_opened_) {
-    tty::close_display(fd_);
-    fd_ = -1;
-    fd_opened_ = false;
-  }
+  device_.give_back(std::move(last));
 }
 
 }  // namespace console

@@ -10,30 +10,24 @@
 #include "console/core/screen.h"
 #include "console/core/term_caps.h"
 #include "console/core/text_output.h"
+#include "console/terminal/display_device.h"
 
 namespace console {
 
 class Display {
  public:
-  struct Setup {
-    bool stdout_console;  // standard output is the terminal: prints go into the model
-    bool utf8;            // the locale's characters are UTF-8
-    int fd;               // the terminal that shows the model, or -1 (the model only)
-    bool fd_opened;       // fd was opened here (the controlling terminal), not inherited
-    core::TermCaps caps;
-  };
-  explicit Display(Setup setup);
+  // `utf8`: the locale's characters are UTF-8. Whether standard output is the console is
+  // asked once, here, and the text output keeps the answer.
+  explicit Display(bool utf8);
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
   core::Screen& screen() { return screen_; }
   core::TextOutput& out() { return out_; }
-  bool to_stdout() const { return out_.to_stdout(); }
-  bool stdout_console() const { return stdout_console_; }
   const core::TermCaps& caps() const { return caps_; }
 
   // A screen operation happened: the model is drawn on the terminal from now on.
-  void use() { used_ = true; }
+  void start_drawing() { drawing_ = true; }
   // The cursor mark shown while a key is awaited, in its shape; none while drawing.
   void show_mark(core::CursorShape shape) { mark_ = shape; }
   void hide_mark() { mark_.reset(); }
@@ -54,19 +48,16 @@ class Display {
   void flush_stdout_bytes();
   void take_over(std::string& frame);
   void read_size();  // the terminal's size, handed to the renderer
-  void note_region();
-  void release_region(std::string& out);
+  void keep_region_undo();
   bool build_frame(std::string& frame);
 
+  terminal::DisplayDevice device_;
   core::Screen screen_;
   core::TextOutput out_;
   core::TermCaps caps_;  // before the renderer, which keeps a reference to it
   std::optional<core::Renderer> renderer_;
-  bool stdout_console_;
   bool utf8_;
-  int fd_;
-  bool fd_opened_;
-  bool used_ = false;
+  bool drawing_ = false;
   std::optional<core::CursorShape> mark_;
   int bells_ = 0;
   bool shape_pushed_ = false;  // the undo step for a changed cursor shape is on the stack

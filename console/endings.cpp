@@ -21,7 +21,7 @@ void Endings::exit_pause() {
 }
 
 void Endings::finish(bool pause) {
-  if (pause && keyboard_.console() && display_.stdout_console()) exit_pause();
+  if (pause && keyboard_.from_terminal() && display_.out().stdout_console()) exit_pause();
   display_.shut_down();
   terminal::process::exit_now(0);
 }
@@ -30,7 +30,7 @@ void Endings::end_program() {
   finish(false);
 }
 
-void Endings::report_error(Error code, std::uint16_t call_offset) {
+void Endings::report_error(core::Error code, std::uint16_t call_offset) {
   display_.console_write(core::error_report(code, program_.module_name,
                                             core::CallPlace{program_.load_segment, call_offset}));
   finish(true);

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-#include "console/console.h"
+#include "console/core/errors.h"
 #include "console/display.h"
 #include "console/keyboard.h"
+#include "console/program_info.h"
 
 namespace console {
 
@@ -16,7 +17,7 @@ class Endings {
       : program_(program), display_(display), keyboard_(keyboard) {}
 
   [[noreturn]] void end_program();
-  [[noreturn]] void report_error(Error code, std::uint16_t call_offset);
+  [[noreturn]] void report_error(core::Error code, std::uint16_t call_offset);
   [[noreturn]] void stop_on_break();
 
  private:

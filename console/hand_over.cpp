@@ -2,15 +2,15 @@
 // back to the running program.
 #include "console/hand_over.h"
 
-#include <unistd.h>
-
 #include "console/core/program_path.h"
 #include "console/terminal/process.h"
 #include "console/terminal/program_file.h"
 #include "console/terminal/signals.h"
-#include "console/terminal/tty.h"
+#include "console/terminal/standard_output.h"
 
 namespace console {
+
+using core::Error;
 
 void HandOver::run_program(std::string_view name, std::uint16_t call_offset) {
   core::ProgramPath path = core::make_program_path(name, terminal::current_directory());
@@ -30,12 +30,10 @@ void HandOver::run_program(std::string_view name, std::uint16_t call_offset) {
     case terminal::ExecFailure::kOutOfMemory:
       terminal::process::exit_now(8);
     case terminal::ExecFailure::kTooBig:
-      terminal::tty::write_all(STDOUT_FILENO,
-                               core::loader_message("R6007", "- bad environment on exec"));
+      terminal::standard_output::write(core::loader_message("R6007", "- bad environment on exec"));
       break;
     case terminal::ExecFailure::kBadFormat:
-      terminal::tty::write_all(STDOUT_FILENO,
-                               core::loader_message("R6006", "- bad format on exec"));
+      terminal::standard_output::write(core::loader_message("R6006", "- bad format on exec"));
       break;
   }
   terminal::process::exit_now(255);

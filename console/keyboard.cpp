@@ -2,13 +2,8 @@
 // typed ahead of a hand-over stay in the terminal for the next program.
 #include "console/keyboard.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include "console/terminal/key_input.h"
-#include "console/terminal/mode_stack.h"
 #include "console/terminal/signals.h"
-#include "console/terminal/tty.h"
 
 namespace console {
 
@@ -20,28 +15,20 @@ using core::KeyKind;
 using key_input::Woken;
 
 Keyboard::Keyboard() {
-  termios found{};
-  if (!terminal::tty::get_modes(STDIN_FILENO, found)) return;
-  console_ = true;
-  termios raw = terminal::tty::raw_modes(found);
-  terminal::mode_stack::push_modes(STDIN_FILENO, found, raw);
-  terminal::tty::set_modes(STDIN_FILENO, raw);
-  // Keys typed before now (during a hand-over, say) went through line mode, where the
-  // kernel turned each Enter into a line feed: their line feeds are Enters.
-  if ((found.c_iflag & ICRNL) != 0 && (found.c_iflag & IGNCR) == 0) {
-    line_mode_bytes_ = terminal::tty::bytes_waiting(STDIN_FILENO);
-  }
+  key_input::InputStart start = key_input::take_over();
+  from_terminal_ = start.terminal;
+  enter_as_line_feed_ = start.enter_as_line_feed;
 }
 
 void Keyboard::decode_with(std::vector<core::KeyString> keys, bool utf8) {
-  if (console_) decoder_.emplace(std::move(keys), utf8);
+  if (from_terminal_) decoder_.emplace(std::move(keys), utf8);
 }
 
 int Keyboard::read_byte() {
   int b = key_input::read_byte();
-  if (b >= 0 && line_mode_bytes_ > 0) {
-    --line_mode_bytes_;
-    if (b == '\n') b = '\r';  // an Enter the kernel translated before raw mode
+  if (b >= 0 && enter_as_line_feed_ > 0) {
+    --enter_as_line_feed_;
+    if (b == '\n') b = '\r';  // an Enter typed before raw mode
   }
   return b;
 }
@@ -100,9 +87,9 @@ bool Keyboard::key_waiting() const {
 }
 
 void Keyboard::discard_typed_ahead() {
-  if (!console_) return;
+  if (!from_terminal_) return;
   key_input::discard_typed_ahead();
-  line_mode_bytes_ = 0;
+  enter_as_line_feed_ = 0;
   if (decoder_) decoder_->clear();
   signals::take_interrupt();
 }

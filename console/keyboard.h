@@ -31,8 +31,9 @@ class Keyboard {
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
 
-  // Standard input is a terminal: keys are decoded from the bytes it sends.
-  bool console() const { return console_; }
+  // Standard input is a terminal: keys are decoded from the bytes it sends. Otherwise
+  // each byte of the redirected input is a key.
+  bool from_terminal() const { return from_terminal_; }
   // The terminal's key strings, once its description is loaded.
   void decode_with(std::vector<core::KeyString> keys, bool utf8);
 
@@ -50,8 +51,8 @@ class Keyboard {
   int read_byte();
   Taken take_input_byte(bool wait);
 
-  bool console_ = false;
-  int line_mode_bytes_ = 0;  // bytes typed before raw mode, still to be read
+  bool from_terminal_ = false;
+  int enter_as_line_feed_ = 0;  // bytes typed before raw mode, still to be read
   std::optional<core::KeyDecoder> decoder_;
 };
 

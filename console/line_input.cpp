@@ -9,6 +9,7 @@
 
 namespace console {
 
+using core::Error;
 using core::KeyKind;
 using core::LineEditor;
 using core::Refusal;
@@ -17,7 +18,7 @@ using core::Refusal;
 // also goes to a redirected standard output.
 std::string LineInput::read_line(std::string_view prompt, std::uint16_t call_offset) {
   core::TextOutput& out = display_.out();
-  display_.use();
+  display_.start_drawing();
   for (char ch : prompt) out.put_char(static_cast<std::uint8_t>(ch));
   out.put_char('?');
   out.put_char(' ');
@@ -27,7 +28,7 @@ std::string LineInput::read_line(std::string_view prompt, std::uint16_t call_off
     Taken taken = next_key(display_, keyboard_, false);
     if (taken.what == Take::kNoKey) {
       // Nothing waits: characters held back for a group go in before the wait.
-      editor.feed(core::KeyEvent{}, false);
+      editor.put_held_keys();
       display_.show_mark(editor.insert() ? core::CursorShape::kBlock
                                          : core::CursorShape::kUnderline);
       taken = next_key(display_, keyboard_, true);
@@ -40,13 +41,7 @@ std::string LineInput::read_line(std::string_view prompt, std::uint16_t call_off
     if (status == LineEditor::Status::kAccepted) break;
   }
 
-  if (out.to_stdout()) {
-    out.stdout_bytes() += editor.text();
-    out.end_line();
-    display_.screen().end_line();
-  } else {
-    out.end_line();
-  }
+  out.end_typed_line(editor.text());
   return editor.text();
 }
 
@@ -93,14 +88,14 @@ double LineInput::text_value(std::string_view text, std::uint16_t call_offset) {
 
 std::string LineInput::poll_key() {
   // A redirected input always has a byte for a poll, or ends the program.
-  bool wait = !keyboard_.console();
+  bool wait = !keyboard_.from_terminal();
   for (;;) {
     Taken taken = next_key(display_, keyboard_, wait);
     if (taken.what == Take::kEnd) endings_.end_program();
     if (taken.what == Take::kNoKey) return {};
     // Ctrl+Break is no key here: look again.
     if (taken.key.kind == KeyKind::kBreak) continue;
-    if (!keyboard_.console()) return std::string(1, static_cast<char>(taken.key.code));
+    if (!keyboard_.from_terminal()) return std::string(1, static_cast<char>(taken.key.code));
     return core::poll_text(taken.key);
   }
 }
@@ -111,7 +106,7 @@ void LineInput::wait_for_key() {
     if (taken.what == Take::kEnd) endings_.end_program();
     // Ctrl+Break and key words that are no key do not end the wait; a redirected input
     // ends it with any byte.
-    if (!keyboard_.console() && taken.key.kind != KeyKind::kBreak) return;
+    if (!keyboard_.from_terminal() && taken.key.kind != KeyKind::kBreak) return;
     if (taken.key.kind == KeyKind::kCharacter || taken.key.kind == KeyKind::kExtended) return;
   }
 }

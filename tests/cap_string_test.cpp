@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/terminal/terminfo_value.h"
+#include "console/terminal/posix/terminfo_value.h"
 #include "tests/support/terminfo_present.h"
 
 namespace {

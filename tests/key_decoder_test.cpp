@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/terminfo.h"
+#include "console/terminal/posix/terminfo.h"
 
 namespace console::core {
 namespace {

@@ -1,7 +1,7 @@
 // The undo stack of terminal modes: what each way out writes and puts back, in which
 // order. Each case runs in a child of its own (the stack lives for the whole process, as
 // the signal handlers need it), writing its bytes into a pipe the test reads.
-#include "console/terminal/mode_stack.h"
+#include "console/terminal/posix/mode_stack.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>

@@ -1,6 +1,6 @@
 // Terminals that misdescribe themselves: which capabilities go unused, from what the
 // environment says.
-#include "console/terminal/quirks.h"
+#include "console/terminal/posix/quirks.h"
 
 #include <gtest/gtest.h>
 

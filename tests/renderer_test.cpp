@@ -13,7 +13,7 @@
 #include "console/core/screen.h"
 #include "console/core/term_caps.h"
 #include "console/core/text_output.h"
-#include "console/terminal/terminfo.h"
+#include "console/terminal/posix/terminfo.h"
 #include "tests/support/terminfo_present.h"
 #include "tests/support/vterm_screen.h"
 
@@ -105,7 +105,7 @@ std::string filler(int row) {
 
 TEST_P(RendererTest, FirstFrameShowsEveryCellIncludingLastColumnAndRow25) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   for (int r = 1; r <= console::core::kTextRows - 1; ++r) out.print_line(filler(r));
   out.print_text(filler(24));  // ends past the right edge of row 24
   screen.set_label_row(true);
@@ -116,7 +116,7 @@ TEST_P(RendererTest, FirstFrameShowsEveryCellIncludingLastColumnAndRow25) {
 
 TEST_P(RendererTest, ScrollingTheTextAreaKeepsRow25) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   screen.set_label_row(true);
   for (int r = 1; r <= console::core::kTextRows - 1; ++r) out.print_line(filler(r));
   out.print_text("prompt? ");
@@ -140,7 +140,7 @@ TEST_P(RendererTest, RowThatScrolledAndChangedInOneFrame) {
           std::string(alike ? "rows alike, " : "rows differ, ") +
           (when == Blank::kBeforeTheScroll ? "blanked, then scrolled" : "scrolled, then blanked"));
       Screen screen;
-      console::core::TextOutput out(screen, false);
+      console::core::TextOutput out(screen);
       for (int r = 1; r < console::core::kTextRows; ++r) out.print_line(filler(alike ? 1 : r));
       out.print_text(
           filler(alike ? 1 : console::core::kTextRows));  // the text area full, no scroll
@@ -163,7 +163,7 @@ TEST_P(RendererTest, RowThatScrolledAndChangedInOneFrame) {
 
 TEST_P(RendererTest, PartialChangesAndErasedTails) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   for (int r = 1; r <= 10; ++r) out.print_line(filler(r));
   Renderer renderer = make_renderer();
   VtermScreen vt;
@@ -188,7 +188,7 @@ TEST_P(RendererTest, PartialChangesAndErasedTails) {
 // console output writes there; given its size back, it shows the whole screen again.
 TEST_P(RendererTest, TerminalSmallerThanTheScreenShowsThePartThatHoldsTheCursor) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   Renderer renderer = make_renderer();
   renderer.resize(20, 60);
   VtermScreen vt(20, 60);
@@ -227,7 +227,7 @@ TEST_P(RendererTest, TerminalSmallerThanTheScreenShowsThePartThatHoldsTheCursor)
 
 TEST_P(RendererTest, TerminalLargerThanTheScreenKeepsItTopLeft) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   for (int r = 1; r <= console::core::kTextRows; ++r) out.print_line(filler(r));
   Renderer renderer = make_renderer();
   renderer.resize(40, 120);
@@ -240,7 +240,7 @@ TEST_P(RendererTest, TerminalLargerThanTheScreenKeepsItTopLeft) {
 
 TEST_P(RendererTest, ResizeAndInvalidateRedrawWhole) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   for (int r = 1; r <= 12; ++r) out.print_line(filler(r));
   Renderer renderer = make_renderer();
   VtermScreen vt;
@@ -254,7 +254,7 @@ TEST_P(RendererTest, ResizeAndInvalidateRedrawWhole) {
 TEST_P(RendererTest, RandomEditsStayInStep) {
   std::mt19937 rng(20261213);
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   Renderer renderer = make_renderer();
   VtermScreen vt;
   for (int step = 0; step < 300; ++step) {
@@ -304,7 +304,7 @@ TEST_P(RendererTest, RandomEditsStayInStep) {
 // repeats characters; whatever way is taken, the screen shows them exactly.
 TEST_P(RendererTest, RunsOfOneCharacter) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   Renderer renderer = make_renderer();
   VtermScreen vt;
   for (int len : {1, 5, 6, 7, 23, 77, 78, 79, 80}) {
@@ -323,7 +323,7 @@ TEST_P(RendererTest, RunsOfOneCharacter) {
 // last row then scrolls the whole terminal, row 25 with it.
 TEST_P(RendererTest, ScrollRegionIsGivenBackWhole) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   for (int r = 1; r <= console::core::kTextRows; ++r) out.print_line(filler(r));
   screen.set_label_row(true);
   Renderer renderer = make_renderer();
@@ -344,7 +344,7 @@ TEST_P(RendererTest, ScrollRegionIsGivenBackWhole) {
 
 TEST_P(RendererTest, CursorPlacementAndVisibility) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   out.print_text(std::string(80, 'x'));  // cursor past the right edge of row 1
   Renderer renderer = make_renderer();
   VtermScreen vt;
@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RendererGlyphs, CodePage437UnderUtf8AndQuestionMarksElsewhere) {
   Screen screen;
-  console::core::TextOutput out(screen, false);
+  console::core::TextOutput out(screen);
   out.print_text(std::string("\x01\xb0\xdb\x7f\xe1", 5));
   out.print_text("ok");
   TermCaps caps = console::core::vt100_caps();

@@ -82,7 +82,7 @@ TEST(TextOutputTest, FitRuleOnTheDisplay) {
   for (const FitCase& c : fit_cases()) {
     SCOPED_TRACE(c.what);
     Screen screen;
-    TextOutput out(screen, false);
+    TextOutput out(screen);
     fill_text_area(screen, '#');
     screen.set_cursor(3, c.col);
     const std::string text = letters(c.length);
@@ -107,7 +107,7 @@ TEST(TextOutputTest, PrintLineEndsTheLineAfterTheFitRule) {
   for (const FitCase& c : fit_cases()) {
     SCOPED_TRACE(c.what);
     Screen screen;
-    TextOutput out(screen, false);
+    TextOutput out(screen);
     fill_text_area(screen, '#');
     screen.set_cursor(3, c.col);
     const std::string text = letters(c.length);
@@ -132,7 +132,7 @@ TEST(TextOutputTest, FitRuleOnRedirectedOutput) {
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.what);
     Screen screen;
-    TextOutput out(screen, true);
+    TextOutput out(screen, StandardOutput::kRedirected);
     set_output_column(out, c.col);
     const std::string text = letters(c.length);
     out.print_text(text);
@@ -150,7 +150,7 @@ TEST(TextOutputTest, FitRuleOnRedirectedOutput) {
 
 TEST(TextOutputTest, LongTextWrapsAndScrollsFromRow24) {
   Screen screen;
-  TextOutput out(screen, false);
+  TextOutput out(screen);
   for (int r = 1; r <= kTextRows; ++r) {
     screen.set_cursor(r, 1);
     screen.put_run(std::string(kWidth, static_cast<char>('A' + r - 1)));
@@ -173,7 +173,7 @@ TEST(TextOutputTest, LongTextWrapsAndScrollsFromRow24) {
 
 TEST(TextOutputTest, ThirtyCharactersAtColumn60OnRow24ScrollFirst) {
   Screen screen;
-  TextOutput out(screen, false);
+  TextOutput out(screen);
   screen.set_label_row(true);
   screen.set_cursor(24, 1);
   out.print_text(std::string(59, '-'));
@@ -194,7 +194,7 @@ TEST(TextOutputTest, ThirtyCharactersAtColumn60OnRow24ScrollFirst) {
 
 TEST(TextOutputTest, EightyCharactersThenOneCharacter) {
   Screen screen;
-  TextOutput out(screen, false);
+  TextOutput out(screen);
   out.print_text(std::string(80, '='));
   EXPECT_EQ(screen.row(), 1);
   EXPECT_EQ(screen.col(), 81);
@@ -214,7 +214,7 @@ TEST(TextOutputTest, EightyCharactersThenOneCharacter) {
 
 TEST(TextOutputTest, PrintLineOfEightyCharactersUsesOneRow) {
   Screen screen;
-  TextOutput out(screen, false);
+  TextOutput out(screen);
   out.print_line(std::string(80, '='));
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.col(), 1);
@@ -239,7 +239,7 @@ TEST(TextOutputTest, EmptyLinesAreBareLineEnds) {
   for (const EmptyLineCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "from column " << c.col);
     Screen screen;
-    TextOutput out(screen, false);
+    TextOutput out(screen);
     fill_text_area(screen, '#');
     screen.set_cursor(5, c.col);
     out.print_line("");
@@ -286,7 +286,7 @@ TEST(TextOutputTest, LineEndCodesInsideText) {
     SCOPED_TRACE(c.what);
     {
       Screen screen;
-      TextOutput out(screen, false);
+      TextOutput out(screen);
       fill_text_area(screen, '#');
       screen.set_cursor(3, c.col);
       out.print_text(c.text);
@@ -300,7 +300,7 @@ TEST(TextOutputTest, LineEndCodesInsideText) {
     }
     {
       Screen screen;
-      TextOutput out(screen, true);
+      TextOutput out(screen, StandardOutput::kRedirected);
       set_output_column(out, c.col);
       out.print_text(c.text);
       EXPECT_EQ(out.stdout_bytes(), c.bytes);
@@ -328,7 +328,7 @@ TEST(TextOutputTest, PrintNumberAppliesTheFitRuleToTheWholeNumberText) {
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.value << " from column " << c.col);
     Screen screen;
-    TextOutput out(screen, false);
+    TextOutput out(screen);
     fill_text_area(screen, '#');
     screen.set_cursor(3, c.col);
     out.print_number(c.value);
@@ -399,7 +399,7 @@ TEST(TextOutputTest, TabToOnTheDisplay) {
   for (const TabCase& c : tab_cases()) {
     SCOPED_TRACE(tab_trace(c));
     Screen screen;
-    TextOutput out(screen, false);
+    TextOutput out(screen);
     fill_text_area(screen, '#');
     screen.set_cursor(3, c.col);
     out.tab_to(c.n);
@@ -421,7 +421,7 @@ TEST(TextOutputTest, TabToOnRedirectedOutputReadsTheOutputColumn) {
   for (const TabCase& c : cases) {
     SCOPED_TRACE(tab_trace(c));
     Screen screen;
-    TextOutput out(screen, true);
+    TextOutput out(screen, StandardOutput::kRedirected);
     set_output_column(out, c.col);
     out.tab_to(c.n);
     const std::string expected =
@@ -434,7 +434,7 @@ TEST(TextOutputTest, TabToOnRedirectedOutputReadsTheOutputColumn) {
 // A program's "tab_to, empty print, text": nothing is pending after the blanks.
 TEST(TextOutputTest, TextAfterTabToStartsInTheTargetColumn) {
   Screen screen;
-  TextOutput out(screen, false);
+  TextOutput out(screen);
   fill_text_area(screen, '#');
   screen.set_cursor(3, 30);
   out.tab_to(25);
@@ -454,7 +454,7 @@ TEST(TextOutputTest, TextAfterTabToStartsInTheTargetColumn) {
 
 TEST(TextOutputTest, TabToBackwardsOnRow24Scrolls) {
   Screen screen;
-  TextOutput out(screen, false);
+  TextOutput out(screen);
   screen.set_label_row(true);
   screen.set_cursor(24, 1);
   out.print_text(std::string(29, '-'));
@@ -479,7 +479,7 @@ TEST(TextOutputTest, ClearScreenAfterScrolling) {
   for (bool labels : {false, true}) {
     SCOPED_TRACE(labels ? "key-label row on" : "key-label row off");
     Screen screen;
-    TextOutput out(screen, false);
+    TextOutput out(screen);
     if (labels) screen.set_label_row(true);
     fill_text_area(screen, '#');
     screen.set_cursor(24, 70);
@@ -507,7 +507,7 @@ TEST(TextOutputTest, ClearScreenAfterScrolling) {
 
 TEST(TextOutputTest, RedirectedInnerStepsWriteCrLf) {
   Screen screen;
-  TextOutput out(screen, true);
+  TextOutput out(screen, StandardOutput::kRedirected);
   out.put_char('A');
   out.put_char('B');
   EXPECT_EQ(out.column(), 3);
@@ -528,7 +528,7 @@ TEST(TextOutputTest, RedirectedInnerStepsWriteCrLf) {
 // Redirected, every print operation leaves the display alone: cells, cursor, no scrolling.
 TEST(TextOutputTest, RedirectedPrintsLeaveTheDisplayAlone) {
   Screen screen;
-  TextOutput out(screen, true);
+  TextOutput out(screen, StandardOutput::kRedirected);
   screen.set_label_row(true);
   fill_text_area(screen, '#');
   screen.set_cursor(24, 13);
@@ -557,7 +557,7 @@ TEST(TextOutputTest, RedirectedPrintsLeaveTheDisplayAlone) {
 // output column.
 TEST(TextOutputTest, RedirectedClearScreenActsOnTheDisplayOnly) {
   Screen screen;
-  TextOutput out(screen, true);
+  TextOutput out(screen, StandardOutput::kRedirected);
   fill_text_area(screen, '#');
   screen.set_cursor(9, 40);
   out.print_text("ABC");
@@ -609,7 +609,7 @@ void draw_menu_entries(TextOutput& out) {
 
 TEST(TextOutputTest, MainMenuLayoutOnTheDisplay) {
   Screen screen;
-  TextOutput out(screen, false);
+  TextOutput out(screen);
   fill_text_area(screen, '#');
   draw_menu_entries(out);
   out.print_line("");
@@ -632,7 +632,7 @@ TEST(TextOutputTest, MainMenuLayoutOnTheDisplay) {
 
 TEST(TextOutputTest, MainMenuTranscriptOnRedirectedOutput) {
   Screen screen;
-  TextOutput out(screen, true);
+  TextOutput out(screen, StandardOutput::kRedirected);
   fill_text_area(screen, '#');
   draw_menu_entries(out);
 
@@ -669,7 +669,7 @@ TEST(TextOutputTest, CatalogueLinesEndInColumn76) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.text);
     Screen screen;
-    TextOutput out(screen, false);
+    TextOutput out(screen);
     screen.set_cursor(4, 1);
     out.tab_to(c.tab);
     out.print_text("");
@@ -708,7 +708,7 @@ TEST(TextOutputTest, MartiniListFillsTheTextAreaThenScrollsOnce) {
   const std::string prompt = "Make a selection and press ENTER for ingredients? ";
 
   Screen screen;
-  TextOutput out(screen, false);
+  TextOutput out(screen);
   fill_text_area(screen, '#');
   out.clear_screen();
   out.tab_to(26);

@@ -145,6 +145,10 @@ LineEditor::Status LineEditor::feed(KeyEvent key, bool more_waiting) {
   return status_;
 }
 
+void LineEditor::put_held_keys() {
+  if (status_ == Status::kEditing) put_held_group();
+}
+
 void LineEditor::put_held_group() {
   if (held_.empty()) return;
   const std::string group = std::move(held_);

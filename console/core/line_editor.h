@@ -43,8 +43,9 @@ EditAction edit_action(KeyEvent key);
 // row 24 scrolls the text area (the entry start moves up one row with it).
 //
 // Typed characters may be held back while more keys wait and are then put in as one
-// group. A key event of kind kNone puts a held group in when no other key waits, so that
-// nothing stays held while the editor waits; otherwise it does nothing.
+// group; put_held_keys() puts them in before a wait, so that nothing stays held while the
+// editor waits. A key event of kind kNone does the same when no other key waits, and is
+// otherwise ignored.
 class LineEditor {
  public:
   static constexpr std::size_t kLongest = 255;   // characters in one entry
@@ -59,6 +60,8 @@ class LineEditor {
   // character may be held back to be put in with the next ones as one group.
   // Once the entry has ended, further keys are ignored and the final status returned.
   Status feed(KeyEvent key, bool more_waiting);
+  // Puts in the characters held back for a group, before the editor waits for a key.
+  void put_held_keys();
 
   const std::string& text() const { return text_; }  // the entry so far (bytes 1..255)
   std::size_t index() const { return index_; }       // the cursor index

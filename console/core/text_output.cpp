@@ -42,6 +42,14 @@ void TextOutput::end_line() {
   out_column_ = 1;
 }
 
+void TextOutput::end_typed_line(std::string_view text) {
+  if (to_stdout_) {
+    stdout_bytes_ += text;
+    screen_.end_line();
+  }
+  end_line();
+}
+
 // An item that would run past the last column starts on a fresh line, unless the
 // line is fresh already; the empty item always fits.
 void TextOutput::fit(std::size_t length) {

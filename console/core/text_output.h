@@ -1,6 +1,6 @@
 // The print operations and their rules (fit rule, tab_to, number items), writing
 // either into the cell model or, when standard output was redirected at start,
-// into a byte buffer destined for standard output.
+// into a byte buffer destined for standard output. It owns that choice, made once.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,13 @@
 
 namespace console::core {
 
+// Whether standard output was the console at start.
+enum class StandardOutput : std::uint8_t { kConsole, kRedirected };
+
 class TextOutput {
  public:
-  TextOutput(Screen& screen, bool to_stdout) : screen_(screen), to_stdout_(to_stdout) {}
+  explicit TextOutput(Screen& screen, StandardOutput stdout_is = StandardOutput::kConsole)
+      : screen_(screen), to_stdout_(stdout_is == StandardOutput::kRedirected) {}
 
   void clear_screen();
   void print_text(std::string_view s);
@@ -24,8 +28,13 @@ class TextOutput {
   // Inner steps shared with line input and the hand-over.
   void put_char(std::uint8_t c);
   void end_line();
+  // The line end after a typed line. A redirected standard output gets the text itself
+  // first, as the console would have echoed it; the model's cursor moves down as well,
+  // below the line the editor drew there.
+  void end_typed_line(std::string_view text);
 
-  bool to_stdout() const { return to_stdout_; }
+  // Standard output is the console: prints go into the cell model.
+  bool stdout_console() const { return !to_stdout_; }
   // The column the fit rule and tab_to read: the cursor's, or the output column.
   int column() const { return to_stdout_ ? out_column_ : screen_.col(); }
   // Bytes produced for standard output and not yet handed to it.

@@ -1,24 +1,39 @@
-// Reading what is typed, one byte at a time, and waiting for it without using the
-// processor: from standard input, a terminal or a redirected file or pipe alike.
+// What is typed, as the console needs it: standard input taken over, read one byte at a
+// time, and waited for without using the processor, from a terminal or a redirected file
+// or pipe alike.
 #pragma once
 
 #include <cstdint>
 
 namespace console::terminal::key_input {
 
+// What taking standard input over found.
+struct InputStart {
+  // Standard input is a terminal, now sending every key as it is typed.
+  bool terminal = false;
+  // Keys typed before that (during a hand-over, say) went through line mode, which
+  // delivers Enter as a line feed: in this many bytes still to be read, a line feed is
+  // an Enter.
+  int enter_as_line_feed = 0;
+};
+
+// With standard input a terminal, switches it to raw mode at once, so that as few keys
+// as possible go through line mode; its modes as found come back at every way out.
+InputStart take_over();
+
 // Why a wait for input ended.
 enum class Woken : std::uint8_t {
   kInput,      // something can be read (or the input is gone: the read tells)
   kTimeout,    // the time given passed first
-  kRedraw,     // a resize or a continue after a stop wants the screen drawn again
-  kInterrupt,  // SIGINT, which stands for Ctrl+Break
+  kRedraw,     // a resize, or a continue after a stop, wants the screen drawn again
+  kInterrupt,  // Ctrl+Break
 };
 
 inline constexpr int kForever = -1;
 
-// Blocks until standard input has something to read, a signal wants attention, or `ms`
-// milliseconds pass. A signal that arrived before the call ends it at once; the signal's
-// flag is left for its owner to take.
+// Blocks until standard input has something to read, a notice wants attention, or `ms`
+// milliseconds pass. A notice that came before the call ends it at once; its flag is
+// left for its owner to take.
 Woken wait_input(int ms);
 
 // Whether standard input has a byte to read right now.

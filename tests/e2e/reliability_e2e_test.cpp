@@ -80,9 +80,23 @@ std::string describe(const Descriptors& d) {
   return out;
 }
 
+// A close-on-exec descriptor cannot outlive its program, so each program may open its own
+// (the pipe that wakes its waits, say): only its number, kind and flags must stay the same.
+Descriptors own_descriptors_by_kind(Descriptors d) {
+  for (auto& [fd, target] : d.targets) {
+    auto flags = d.flags.find(fd);
+    if (flags == d.flags.end()) continue;
+    const unsigned long bits = std::stoul(flags->second, nullptr, 8);
+    if ((bits & O_CLOEXEC) != 0) target = target.substr(0, target.find('['));
+  }
+  return d;
+}
+
 // The flags count too: one such as O_NONBLOCK left on a shared standard stream is a leak.
 ::testing::AssertionResult same_descriptors(const Descriptors& before, const Descriptors& after) {
-  if (before.targets == after.targets && before.flags == after.flags) {
+  const Descriptors a = own_descriptors_by_kind(before);
+  const Descriptors b = own_descriptors_by_kind(after);
+  if (a.targets == b.targets && a.flags == b.flags) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "descriptors before\n"

@@ -6,7 +6,7 @@
 
 #include "console/core/key_decoder.h"
 #include "console/core/key_event.h"
-#include "console/terminal/terminfo_keys.h"
+#include "console/terminal/posix/terminfo_keys.h"
 
 namespace {
 

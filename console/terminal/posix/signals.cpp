@@ -1,11 +1,13 @@
-// Signal handlers; they only run the mode stack, set flags and re-raise.
+// The notices as POSIX signals. Handlers only run the mode stack, set a flag and wake a
+// waiting read through the wake pipe, or re-raise.
 #include "console/terminal/signals.h"
 
 #include <signal.h>
 
 #include <array>
 
-#include "console/terminal/mode_stack.h"
+#include "console/terminal/posix/mode_stack.h"
+#include "console/terminal/posix/wake_pipe.h"
 
 namespace console::terminal::signals {
 
@@ -47,18 +49,23 @@ void on_stop(int) {
   // and continue sent together, say) found nothing to take back.
   mode_stack::resume_now();
   g_continued = 1;
+  wake_pipe::nudge();
 }
 
 void on_continue(int) {
   mode_stack::resume_now();
   g_continued = 1;
+  wake_pipe::nudge();
 }
 
+// Each flag is set before the nudge, so a waiter that finds the pipe empty finds the flag.
 void on_resize(int) {
   g_resized = 1;
+  wake_pipe::nudge();
 }
 void on_interrupt(int) {
   g_interrupt = 1;
+  wake_pipe::nudge();
 }
 // A write to a closed pipe fails with EPIPE instead of ending the program. A
 // handler rather than SIG_IGN, so that the next program starts with the default.
@@ -74,6 +81,7 @@ void set(int sig, void (*handler)(int), int flags) {
 }  // namespace
 
 void install() {
+  wake_pipe::open();
   for (std::size_t i = 0; i < kHandled.size(); ++i) sigaction(kHandled[i], nullptr, &g_found[i]);
   g_installed = true;
   for (std::size_t i = 0; i < kHandled.size(); ++i) {

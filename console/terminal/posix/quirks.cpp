@@ -1,5 +1,5 @@
 // The table of known terminal quirks, and the plain switch.
-#include "console/terminal/quirks.h"
+#include "console/terminal/posix/quirks.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The terminal description's key strings, read through terminfo, as PC key words.
-#include "console/terminal/terminfo_keys.h"
+#include "console/terminal/posix/terminfo_keys.h"
 
 #include <string_view>
 
-#include "console/terminal/terminfo_value.h"
+#include "console/terminal/posix/terminfo_value.h"
 
 // Last: curses.h defines macros (timeout, for one) that would clash with names above.
 #include <curses.h>

@@ -1,5 +1,5 @@
 // The undo stack of terminal modes, kept in fixed storage so signal handlers can run it.
-#include "console/terminal/mode_stack.h"
+#include "console/terminal/posix/mode_stack.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/terminal/tty.h"
+#include "console/terminal/posix/tty.h"
 
 namespace console::terminal::mode_stack {
 

@@ -1,5 +1,5 @@
 // Terminal device work: every system call on the terminal's descriptors lives here.
-#include "console/terminal/tty.h"
+#include "console/terminal/posix/tty.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,9 +1,9 @@
 // The capability table filled from the terminal's description (terminfo, ncurses'
 // low-level library), through its public interface.
-#include "console/terminal/terminfo.h"
+#include "console/terminal/posix/terminfo.h"
 
-#include "console/terminal/terminfo_keys.h"
-#include "console/terminal/terminfo_value.h"
+#include "console/terminal/posix/terminfo_keys.h"
+#include "console/terminal/posix/terminfo_value.h"
 
 // Last: curses.h defines macros (timeout, for one) that would clash with names above.
 #include <curses.h>

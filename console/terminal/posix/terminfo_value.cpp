@@ -1,5 +1,5 @@
 // Reading the loaded description through terminfo's public interface.
-#include "console/terminal/terminfo_value.h"
+#include "console/terminal/posix/terminfo_value.h"
 
 #include <curses.h>
 #include <term.h>
@@ -22,7 +22,12 @@ std::string terminfo_string(const char* name) {
 }
 
 std::string terminfo_expand(const std::string& cap, int a, int b) {
+#if DAZIDO_HAVE_TIPARM
   return terminfo_text(tiparm(cap.c_str(), a, b));
+#else
+  // X/Open's tparm takes nine parameters and a string it does not change.
+  return terminfo_text(tparm(const_cast<char*>(cap.c_str()), a, b, 0, 0, 0, 0, 0, 0, 0));
+#endif
 }
 
 }  // namespace console::terminal
