@@ -1,19 +1,35 @@
-# Fails when the core's archive refers to a system call, the environment, a clock or the
-# terminfo loader: the core takes bytes, keys and time as arguments and touches nothing.
+# Fails when the core's archive refers to anything outside what it may use: its own
+# functions, memory and string functions, formatting, and the C++ runtime's allocation,
+# exceptions and number conversion. The core takes bytes, keys and time as arguments and
+# touches nothing, so a system call, the environment, a clock, a file or the terminfo
+# loader (anything not listed) fails the check.
 # Run as: cmake -DNM=<nm> -DARCHIVE=<libconsole_core.a> -P core_symbols_check.cmake
 cmake_minimum_required(VERSION 3.20)
 
-set(forbidden
-  read write open open64 openat close ioctl fcntl tcgetattr tcsetattr tcflush isatty
-  poll ppoll select pselect execv execve fork _exit getcwd getenv secure_getenv
-  sigaction sigprocmask pthread_sigmask signal raise kill nanosleep sleep usleep
-  clock_gettime gettimeofday time
-  setupterm tigetstr tigetnum tigetflag tiparm tparm tgetent tputs del_curterm)
+set(allowed_patterns
+  # The core's own functions, defined in another of its objects.
+  "^console::core::"
+  # Memory and strings.
+  "^(memchr|memcmp|memcpy|memmove|memset|strchr|strlen)$"
+  # Formatting into a buffer.
+  "^snprintf$"
+  # The C++ runtime: allocation, exceptions and unwinding, number conversion.
+  "^operator (new|delete)(\\[\\])?\\("
+  "^std::__throw_[a-z_]+\\("
+  "^std::from_chars\\("
+  "^std::to_chars\\("
+  "^(_Unwind_Resume|__gxx_personality_v0|__cxa_[a-z_]+|__stack_chk_fail)$"
+  # What the compiler adds under sanitizers and coverage for fuzzing.
+  "^__(asan|ubsan|sanitizer|sancov|lsan|msan)_"
+  "^__(cxa_vec_|dynamic_cast)"
+  "^(__start|__stop)___sancov"
+  "^_GLOBAL_OFFSET_TABLE_$"
+)
 
-execute_process(COMMAND ${NM} -u ${ARCHIVE}
+execute_process(COMMAND ${NM} -u -C ${ARCHIVE}
   OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} -u ${ARCHIVE} failed: ${errors}")
+  message(FATAL_ERROR "${NM} -u -C ${ARCHIVE} failed: ${errors}")
 endif()
 
 string(REGEX MATCHALL "[ \t]U [^\n]+" undefined "${listing}")
@@ -25,13 +41,22 @@ endif()
 
 set(found "")
 foreach(entry IN LISTS undefined)
-  string(REGEX REPLACE "^[ \t]U ([^@ ]+).*" "\\1" name "${entry}")
-  if(name IN_LIST forbidden)
-    list(APPEND found ${name})
+  string(REGEX REPLACE "^[ \t]U ([^@]+).*" "\\1" name "${entry}")
+  string(STRIP "${name}" name)
+  set(ok FALSE)
+  foreach(pattern IN LISTS allowed_patterns)
+    if(name MATCHES "${pattern}")
+      set(ok TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT ok)
+    list(APPEND found "${name}")
   endif()
 endforeach()
 if(found)
   list(REMOVE_DUPLICATES found)
-  message(FATAL_ERROR "the core refers to: ${found}")
+  string(REPLACE ";" "\n  " shown "${found}")
+  message(FATAL_ERROR "the core refers to what it may not use:\n  ${shown}")
 endif()
-message(STATUS "${count} undefined symbols, none of them a system call or terminfo loader")
+message(STATUS "${count} undefined symbols, all of them allowed")

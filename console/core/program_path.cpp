@@ -63,104 +63,147 @@ ProgramPath failure(Error error) {
   return result;
 }
 
-}  // namespace
-
-ProgramPath make_program_path(std::string_view name, std::string_view host_cwd) {
-  std::string_view rest = name;
-  char drive = kOnlyDrive;
-  if (name.size() >= 2 && name[1] == ':') {
-    drive = ascii_upper(name[0]);
-    rest.remove_prefix(2);
+// The path formed one step at a time. Each step returns false when the name is no file
+// name (a refused character, a misplaced dot, ".." above the root, a path too long).
+class PathForming {
+ public:
+  // The drive, then the root: the name is a full path.
+  bool begin_at_root(char separator) {
+    path_.put(kOnlyDrive, kOnlyDrive);
+    path_.put(':', ':');
+    return path_.put(separator, '/') && begin_component();
   }
-  if (drive != kOnlyDrive) return failure(Error::kDeviceUnavailable);
 
-  PathText path;
-  path.put(kOnlyDrive, kOnlyDrive);
-  path.put(':', ':');
-  // Where each directory component above the current one starts, for "..".
-  std::vector<std::size_t> starts;
-
-  if (!rest.empty() && is_separator(rest.front())) {
-    path.put(rest.front(), '/');
-    rest.remove_prefix(1);
-  } else {
-    if (host_cwd.empty()) return failure(Error::kDeviceUnavailable);
-    if (!path.put('\\', '/')) return failure(Error::kBadFileName);
-    // The host's directory is taken as it is: only its "/" become separators.
+  // The drive, then the host's current directory, taken as it is: only its "/" become
+  // separators, and its components can be climbed out of with "..".
+  bool begin_in(std::string_view host_cwd) {
+    path_.put(kOnlyDrive, kOnlyDrive);
+    path_.put(':', ':');
+    if (!path_.put('\\', '/')) return false;
     std::size_t i = 0;
     while (i < host_cwd.size()) {
       if (host_cwd[i] == '/') {
         ++i;
         continue;
       }
-      starts.push_back(path.size());
+      starts_.push_back(path_.size());
       for (; i < host_cwd.size() && host_cwd[i] != '/'; ++i) {
-        if (!path.put(host_cwd[i], host_cwd[i])) return failure(Error::kBadFileName);
+        if (!path_.put(host_cwd[i], host_cwd[i])) return false;
       }
-      if (!path.put('\\', '/')) return failure(Error::kBadFileName);
+      if (!path_.put('\\', '/')) return false;
     }
+    return begin_component();
   }
 
-  bool wildcard = false;
-  std::size_t component = path.size();
-  bool has_dot = false;
+  // One character of the name's own part.
+  bool take(char raw) {
+    if (refused(raw)) return false;
+    const char c = ascii_upper(raw);
+    return is_separator(c) ? end_component(c) : take_name_char(c);
+  }
+
+  // After the name's last character: its last component finished, and the default
+  // extension added when that component has none.
+  bool finish() {
+    if (!drop_dots()) return false;
+    if (path_.since(component_).find('.') != std::string_view::npos) return true;
+    if (path_.size() > kMaxBeforeExtension) return false;
+    for (const char c : kDefaultExtension) path_.put(c);
+    return true;
+  }
+
+  ProgramPath result() const {
+    ProgramPath result;
+    result.wildcard = wildcard_;
+    result.dos_path = path_.dos();
+    result.host_path = path_.host();
+    return result;
+  }
+
+ private:
+  bool begin_component() {
+    component_ = path_.size();
+    has_dot_ = false;
+    return true;
+  }
+
+  // A separator: "." and ".." are resolved, any other component stays.
+  bool end_component(char separator) {
+    const std::string_view text = path_.since(component_);
+    if (text == "." || text == "..") return drop_dots() && begin_component();
+    starts_.push_back(component_);
+    return path_.put(separator) && begin_component();
+  }
+
+  // A character of a component: at most one dot, and after eight characters of name
+  // a dot comes in by itself.
+  bool take_name_char(char c) {
+    const std::string_view text = path_.since(component_);
+    if (text == "..") return false;  // "..." or "..x"
+    if (c == '.') {
+      if (has_dot_ && text != ".") return false;
+      has_dot_ = true;
+    } else {
+      if (c == '*' || c == '?') wildcard_ = true;
+      if (!has_dot_ && text.size() == kBaseNameLength) {
+        if (!path_.put('.')) return false;
+        has_dot_ = true;
+      }
+    }
+    return path_.put(c);
+  }
 
   // Drops a finished "." or ".." component; false when ".." climbs above the root.
-  auto drop_dots = [&]() {
-    const std::string_view text = path.since(component);
+  bool drop_dots() {
+    const std::string_view text = path_.since(component_);
     if (text == "..") {
-      if (starts.empty()) return false;
-      path.cut(starts.back());
-      starts.pop_back();
+      if (starts_.empty()) return false;
+      path_.cut(starts_.back());
+      starts_.pop_back();
     } else if (text == ".") {
-      path.cut(component);
+      path_.cut(component_);
     } else {
       return true;
     }
-    component = path.size();
+    component_ = path_.size();
     return true;
-  };
-
-  for (const char raw : rest) {
-    if (refused(raw)) return failure(Error::kBadFileName);
-    const char c = ascii_upper(raw);
-    const std::string_view text = path.since(component);
-    if (is_separator(c)) {
-      if (text == "." || text == "..") {
-        if (!drop_dots()) return failure(Error::kBadFileName);
-      } else {
-        starts.push_back(component);
-        if (!path.put(c)) return failure(Error::kBadFileName);
-        component = path.size();
-      }
-      has_dot = false;
-      continue;
-    }
-    if (text == "..") return failure(Error::kBadFileName);  // "..." or "..x"
-    if (c == '.') {
-      if (has_dot && text != ".") return failure(Error::kBadFileName);
-      has_dot = true;
-    } else {
-      if (c == '*' || c == '?') wildcard = true;
-      if (!has_dot && text.size() == kBaseNameLength) {
-        if (!path.put('.')) return failure(Error::kBadFileName);
-        has_dot = true;
-      }
-    }
-    if (!path.put(c)) return failure(Error::kBadFileName);
-  }
-  if (!drop_dots()) return failure(Error::kBadFileName);
-
-  if (path.since(component).find('.') == std::string_view::npos) {
-    if (path.size() > kMaxBeforeExtension) return failure(Error::kBadFileName);
-    for (const char c : kDefaultExtension) path.put(c);
   }
 
-  ProgramPath result;
-  result.wildcard = wildcard;
-  result.dos_path = path.dos();
-  result.host_path = path.host();
-  return result;
+  PathText path_;
+  std::vector<std::size_t> starts_;  // where each directory component starts, for ".."
+  std::size_t component_ = 0;        // where the component being formed starts
+  bool has_dot_ = false;
+  bool wildcard_ = false;
+};
+
+// The drive a name names ("a:X" names A), or the only drive when it names none.
+char take_drive(std::string_view& name) {
+  if (name.size() < 2 || name[1] != ':') return kOnlyDrive;
+  const char drive = ascii_upper(name[0]);
+  name.remove_prefix(2);
+  return drive;
+}
+
+}  // namespace
+
+ProgramPath make_program_path(std::string_view name, std::string_view host_cwd) {
+  std::string_view rest = name;
+  if (take_drive(rest) != kOnlyDrive) return failure(Error::kDeviceUnavailable);
+
+  PathForming path;
+  if (!rest.empty() && is_separator(rest.front())) {
+    path.begin_at_root(rest.front());
+    rest.remove_prefix(1);
+  } else if (host_cwd.empty()) {
+    return failure(Error::kDeviceUnavailable);
+  } else if (!path.begin_in(host_cwd)) {
+    return failure(Error::kBadFileName);
+  }
+  for (const char c : rest) {
+    if (!path.take(c)) return failure(Error::kBadFileName);
+  }
+  if (!path.finish()) return failure(Error::kBadFileName);
+  return path.result();
 }
 
 }  // namespace console::core

@@ -1,0 +1,60 @@
+# Fails when the console's code, or a program as installed, calls what only Linux or the
+# GNU C library has: the programs are written for any POSIX system (macOS and the BSDs
+# among them), so each of these has a portable form in use instead.
+# Run as: cmake -DNM=<nm> -DARCHIVES=<a.a>|<b.a> -DPROGRAMS=<P1>|<P2> -P portable_calls_check.cmake
+# Archives are read for what their objects refer to, programs for what they import.
+cmake_minimum_required(VERSION 3.20)
+
+set(linux_only
+  # Waiting and events: poll, and a pipe the signal handlers write, do it portably.
+  ppoll epoll_create epoll_create1 epoll_ctl epoll_wait epoll_pwait epoll_pwait2
+  signalfd eventfd eventfd_read eventfd_write timerfd_create timerfd_settime
+  timerfd_gettime inotify_init inotify_init1 inotify_add_watch sigtimedwait sigwaitinfo
+  timer_create clock_nanosleep
+  # Descriptors made with flags at once: pipe and fcntl do it portably.
+  pipe2 dup3 accept4 memfd_create close_range
+  # Files and processes.
+  splice tee vmsplice sendfile sendfile64 copy_file_range fallocate fallocate64
+  posix_fallocate posix_fadvise statx renameat2 get_current_dir_name
+  canonicalize_file_name euidaccess eaccess execvpe prctl clone clone3 unshare setns
+  gettid syscall pidfd_open pidfd_send_signal personality mremap getauxval
+  sched_getcpu sched_getaffinity sched_setaffinity get_nprocs get_nprocs_conf
+  # The GNU C library's own.
+  getrandom secure_getenv __secure_getenv strchrnul rawmemchr mempcpy wmempcpy
+  program_invocation_name program_invocation_short_name error error_at_line
+)
+
+string(REPLACE "|" ";" archives "${ARCHIVES}")
+string(REPLACE "|" ";" programs "${PROGRAMS}")
+
+set(found "")
+foreach(file IN LISTS archives programs)
+  if(file IN_LIST programs)
+    set(flags -D -u)
+  else()
+    set(flags -u)
+  endif()
+  execute_process(COMMAND ${NM} ${flags} ${file}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} ${flags} ${file} failed: ${errors}")
+  endif()
+  string(REGEX MATCHALL "[ \t]U [^\n]+" undefined "${listing}")
+  list(LENGTH undefined count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "nothing read from ${file}")
+  endif()
+  foreach(entry IN LISTS undefined)
+    string(REGEX REPLACE "^[ \t]U ([^@ ]+).*" "\\1" name "${entry}")
+    if(name IN_LIST linux_only)
+      get_filename_component(shown "${file}" NAME)
+      list(APPEND found "${name} (${shown})")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  list(REMOVE_DUPLICATES found)
+  string(REPLACE ";" "\n  " shown "${found}")
+  message(FATAL_ERROR "calls only Linux or the GNU C library have:\n  ${shown}")
+endif()
+message(STATUS "no call that only Linux or the GNU C library has")
