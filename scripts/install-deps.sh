@@ -11,6 +11,30 @@ case "${1:-}" in
   --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev) ;;
 esac
 
+# Elsewhere than Debian or Ubuntu, the same things under their own names: say what they
+# are and stop, rather than guess at another package manager.
+if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+  cat >&2 <<'TEXT'
+install-deps.sh installs with apt-get (Debian, Ubuntu), which this system does not have.
+Install these with your system's package manager, then build with CMake:
+  the build:       a C++20 compiler (GCC 12 or Clang 15 or later), CMake 3.20 or later,
+                   make, pkg-config, and ncurses with its development files (terminfo)
+TEXT
+  case "${1:-}" in
+    --tests) cat >&2 <<'TEXT'
+  the tests:       GoogleTest, libvterm, Google Benchmark, Clang with its sanitizer and
+                   libFuzzer runtimes, valgrind (the Debian package's check also wants
+                   dpkg-dev and lintian)
+TEXT
+      ;;
+    --bench) cat >&2 <<'TEXT'
+  the benchmarks:  Google Benchmark, valgrind, GoogleTest and libvterm
+TEXT
+      ;;
+  esac
+  exit 1
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
