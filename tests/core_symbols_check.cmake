@@ -19,6 +19,10 @@ set(allowed_patterns
   "^std::from_chars\\("
   "^std::to_chars\\("
   "^(_Unwind_Resume|__gxx_personality_v0|__cxa_[a-z_]+|__stack_chk_fail)$"
+  "^std::terminate\\(\\)$"
+  "^(vtable|typeinfo|typeinfo name) for "
+  # A failed assertion: a broken invariant, where assertions are compiled in.
+  "^__assert_fail$"
   # What the compiler adds under sanitizers and coverage for fuzzing.
   "^__(asan|ubsan|sanitizer|sancov|lsan|msan)_"
   "^__(cxa_vec_|dynamic_cast)"
