@@ -319,6 +319,73 @@ TEST_P(RendererTest, RunsOfOneCharacter) {
   }
 }
 
+// A line refused at the prompt on row 24: the text area scrolls up under it and brings
+// in an empty row, the message if there is one, "Redo from start" and the prompt again,
+// with the cursor after the prompt; row 25 stays where it is.
+TEST_P(RendererTest, RefusedLineAtTheBottomOfTheTextArea) {
+  constexpr int kBottom = console::core::kTextRows;
+  const std::string prompt = "Make a selection and press ENTER for ingredients? ";
+  struct Case {
+    const char* name;
+    const char* message;  // or nullptr
+    bool label_row;
+    bool typed_shown;  // the typed line had a frame of its own before Enter
+  };
+  const Case cases[] = {
+      {"no message", nullptr, false, true},
+      {"a message", "Overflow", false, true},
+      {"with the key-label row", nullptr, true, true},
+      {"typed ahead: the line and its answer in one frame", "Type mismatch", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    console::core::TextOutput out(screen);
+    screen.set_label_row(c.label_row);
+    for (int r = 1; r < kBottom; ++r) out.print_line(filler(r));
+    out.print_text(prompt);
+    Renderer renderer = make_renderer();
+    VtermScreen vt;
+    auto frame = [&] {
+      std::string bytes;
+      renderer.draw(screen, bytes);
+      renderer.place_cursor(screen.row(), screen.col(), bytes);
+      vt.feed(through_tty(bytes));
+    };
+    frame();
+    out.print_text("abc");
+    if (c.typed_shown) frame();
+    out.end_line();
+    if (c.message != nullptr) {
+      out.end_line();
+      out.print_text(c.message);
+    }
+    out.end_line();
+    out.print_text("Redo from start");
+    out.end_line();
+    out.print_text(prompt);
+    frame();
+
+    std::vector<std::string> answer = {"", "Redo from start", prompt};
+    if (c.message != nullptr) answer.insert(answer.begin() + 1, c.message);
+    const int scrolled = static_cast<int>(answer.size());
+    std::vector<std::string> want;
+    for (int r = 1; r + scrolled < kBottom; ++r) want.push_back(filler(r + scrolled));
+    want.push_back(prompt + "abc");
+    want.insert(want.end(), answer.begin(), answer.end());
+    std::string row25;
+    for (int key = 1; c.label_row && key <= 10; ++key) {
+      row25 += std::to_string(key);
+      row25.resize(static_cast<std::size_t>(key) * 8, ' ');
+    }
+    want.push_back(row25);
+    for (std::string& row : want) row.resize(console::core::kWidth, ' ');
+    EXPECT_EQ(vt.rows(), want);
+    EXPECT_EQ(vt.cursor().row, kBottom);
+    EXPECT_EQ(vt.cursor().col, static_cast<int>(prompt.size()) + 1);
+  }
+}
+
 // The scroll region kept for the text area is given back whole: a line feed on the
 // last row then scrolls the whole terminal, row 25 with it.
 TEST_P(RendererTest, ScrollRegionIsGivenBackWhole) {

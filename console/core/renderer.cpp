@@ -278,10 +278,9 @@ void Renderer::move_to(View& v, int r, int c, std::string& out) const {
 // A run of one character written by rep where that is shorter. It stops short of the
 // terminal's last two columns: some terminals get the cursor wrong when a repeat
 // ends next to the margin.
-bool Renderer::put_run(View& v, const Screen& screen, int r, int c, std::string& out) const {
+bool Renderer::put_run(View& v, const Cell* row, int r, int c, std::string& out) const {
   constexpr int kShortest = 5;  // rep takes at least that many bytes
   if (caps_.rep.empty() || c + 1 >= vis_cols_) return false;
-  const Cell* row = shown_row_cells(screen, r);
   std::uint8_t ch = row[c].ch;
   if (row[c + 1].ch != ch) return false;
   char glyph = ch >= 32 && ch < 127 ? static_cast<char>(ch) : utf8_ ? '\0' : '?';
@@ -313,16 +312,20 @@ void Renderer::clear_view(View& v, std::string& out) const {
   v.col = 0;
 }
 
-// Scrolls the text area's rows on the terminal itself: line feeds or indn at the
-// bottom of the scroll region, which holds the text area only.
-bool Renderer::replay_scrolls(View& v, std::uint32_t count, std::string& out) const {
+// The text area's rows are scrolled on the terminal itself only where a line feed or
+// indn at the bottom of the scroll region moves them and nothing else.
+bool Renderer::can_replay_scrolls(const View& v, std::uint32_t count) const {
   int bottom = text_bottom();
   bool region_fits = v.region == Region::kText
                          ? v.region_bottom == bottom
                          : v.region == Region::kWhole && bottom == term_rows_ - 1;
   if (!region_fits || (caps_.indn.empty() && caps_.ind.empty())) return false;
-  if (count == 0 || count > static_cast<std::uint32_t>(bottom)) return false;
-  int n = static_cast<int>(count);
+  return count > 0 && count <= static_cast<std::uint32_t>(bottom);
+}
+
+// n rows up, from the bottom of the scroll region.
+void Renderer::scroll_up(View& v, int n, std::string& out) const {
+  int bottom = text_bottom();
   move_to(v, bottom, v.row >= 0 ? std::min(v.col, vis_cols_ - 1) : 0, out);
   std::size_t many = caps_.indn.empty() ? kNoWay : caps_.indn.length(n);
   std::size_t single = caps_.ind.empty() ? kNoWay : caps_.ind.size() * static_cast<std::size_t>(n);
@@ -337,11 +340,34 @@ bool Renderer::replay_scrolls(View& v, std::uint32_t count, std::string& out) co
       v.cells[index(r, c)] = r + n <= bottom ? v.cells[index(r + n, c)] : ' ';
     }
   }
-  return true;
 }
 
-void Renderer::draw_row(View& v, const Screen& screen, int r, std::string& out) const {
-  const Cell* row = shown_row_cells(screen, r);
+// The n scrolls as a teletype makes them: each row is written on the bottom row before
+// the line feed that takes it up to its place, so that no row has to be reached by moving
+// up. A refused line's answer then goes out as text, returns and line feeds alone.
+void Renderer::replay_scrolls_drawing(View& v, const Screen& screen, int n,
+                                      std::string& out) const {
+  int bottom = text_bottom();
+  int pending = 0;
+  for (int k = 0; k < n; ++k) {
+    // After k of the n scrolls, the bottom row holds what ends up n - k rows higher.
+    const Cell* want = shown_row_cells(screen, bottom - (n - k));
+    bool differs = false;
+    for (int c = 0; c < vis_cols_ && !differs; ++c) {
+      differs = v.cells[index(bottom, c)] != want[c].ch;
+    }
+    if (differs) {
+      if (pending > 0) scroll_up(v, pending, out);
+      pending = 0;
+      draw_row(v, want, bottom, out);
+    }
+    ++pending;
+  }
+  scroll_up(v, pending, out);
+}
+
+// Terminal row r made to show the cells `row`, from its first column on.
+void Renderer::draw_row(View& v, const Cell* row, int r, std::string& out) const {
   // Where the model's row turns blank for good, an erase to the end of the line may do.
   int blank_from = vis_cols_;
   while (blank_from > 0 && row[blank_from - 1].ch == ' ') --blank_from;
@@ -362,7 +388,7 @@ void Renderer::draw_row(View& v, const Screen& screen, int r, std::string& out) 
     bool corner = r == term_rows_ - 1 && c == term_cols_ - 1;
     if (corner && caps_.auto_margins && !caps_.pending_wrap) continue;
     if (v.row != r || v.col != c) move_to(v, r, c, out);
-    if (has_rep_ && put_run(v, screen, r, c, out)) {
+    if (has_rep_ && put_run(v, row, r, c, out)) {
       c = v.col - 1;
       continue;
     }
@@ -374,7 +400,7 @@ void Renderer::draw_row(View& v, const Screen& screen, int r, std::string& out) 
 // Gives up (false) once the frame is longer than `limit`: another way is cheaper.
 bool Renderer::draw_rows(View& v, const Screen& screen, std::string& out, std::size_t limit) const {
   for (int r = 0; r < vis_rows_; ++r) {
-    draw_row(v, screen, r, out);
+    draw_row(v, shown_row_cells(screen, r), r, out);
     if (out.size() > limit) return false;
   }
   return true;
@@ -426,10 +452,17 @@ void Renderer::draw(const Screen& screen, std::string& out) {
     bool cleared = screen.clear_count() != seen_clears_;
     if (cleared) from_clear();
     consider(view_, {});
-    if (!cleared && !moved && screen.scroll_count() != seen_scrolls_) {
+    std::uint32_t scrolls = screen.scroll_count() - seen_scrolls_;
+    if (!cleared && !moved && can_replay_scrolls(view_, scrolls)) {
+      int n = static_cast<int>(scrolls);
       View v = view_;
       std::string s;
-      if (replay_scrolls(v, screen.scroll_count() - seen_scrolls_, s)) consider(v, std::move(s));
+      scroll_up(v, n, s);
+      consider(v, std::move(s));
+      View w = view_;
+      std::string t;
+      replay_scrolls_drawing(w, screen, n, t);
+      consider(w, std::move(t));
     }
     if (!cleared && !best.empty() && clear_frame_bound(screen) < best.size()) from_clear();
     out += best;

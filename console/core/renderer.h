@@ -71,12 +71,14 @@ class Renderer {
 
   void append_glyph(std::string& out, std::uint8_t ch) const;
   void put_glyph(View& v, std::uint8_t ch, std::string& out) const;
-  bool put_run(View& v, const Screen& screen, int r, int c, std::string& out) const;
-  bool replay_scrolls(View& v, std::uint32_t count, std::string& out) const;
+  bool put_run(View& v, const Cell* row, int r, int c, std::string& out) const;
+  bool can_replay_scrolls(const View& v, std::uint32_t count) const;
+  void scroll_up(View& v, int n, std::string& out) const;
+  void replay_scrolls_drawing(View& v, const Screen& screen, int n, std::string& out) const;
   void clear_view(View& v, std::string& out) const;
   std::size_t clear_frame_bound(const Screen& screen) const;
   bool draw_rows(View& v, const Screen& screen, std::string& out, std::size_t limit) const;
-  void draw_row(View& v, const Screen& screen, int r, std::string& out) const;
+  void draw_row(View& v, const Cell* row, int r, std::string& out) const;
   int scroll_bottom(const View& v) const;  // the row at which a line feed scrolls
   int text_bottom() const;                 // the terminal row that shows row 24, or the last
   Region wanted_region() const;
