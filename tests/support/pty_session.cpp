@@ -187,8 +187,8 @@ PtySession::PtySession(const SessionOptions& options)
       reply_to_queries_(options.reply_to_queries),
       feed_emulator_(options.feed_emulator) {
   if (options.argv.empty()) throw std::invalid_argument("PtySession: argv is empty");
-  if (options.stdin_null && !options.stdin_file.empty()) {
-    throw std::invalid_argument("PtySession: stdin_null and stdin_file both set");
+  if (options.stdin_null + !options.stdin_file.empty() + options.stdin_pipe > 1) {
+    throw std::invalid_argument("PtySession: more than one of stdin_null, stdin_file, stdin_pipe");
   }
 
   // Everything the child needs is built here; after fork it only makes system calls.
@@ -201,6 +201,14 @@ PtySession::PtySession(const SessionOptions& options)
   Fd in_fd;
   if (!options.stdin_file.empty()) in_fd = open_or_throw(options.stdin_file, O_RDONLY);
   if (options.stdin_null) in_fd = open_or_throw("/dev/null", O_RDONLY);
+  Fd in_writer;
+  if (options.stdin_pipe) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw_errno("pipe2");
+    in_fd = Fd(above_stdio(ends[0]));
+    in_writer = Fd(above_stdio(ends[1]));
+    if (in_fd.get() < 0 || in_writer.get() < 0) throw_errno("moving the pipe descriptors");
+  }
   Fd out_fd;
   if (!options.stdout_file.empty()) {
     out_fd = open_or_throw(options.stdout_file, O_WRONLY | O_CREAT | O_TRUNC);
@@ -234,6 +242,7 @@ PtySession::PtySession(const SessionOptions& options)
   pid_ = pid;
   master_ = master_fd.release();
   slave_ = slave_fd.release();
+  stdin_writer_ = in_writer.release();
   // A pidfd lets poll() wake on the child's exit; without one the pump polls in short slices.
   pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
@@ -245,7 +254,7 @@ PtySession::~PtySession() {
     kill(pid_, SIGKILL);
     reap(true);
   }
-  for (int fd : {pidfd_, master_, slave_}) {
+  for (int fd : {pidfd_, master_, slave_, stdin_writer_}) {
     if (fd >= 0) close(fd);
   }
 }
@@ -268,6 +277,21 @@ void PtySession::send(std::string_view bytes, int timeout_ms) {
     if (poll(&p, 1, left) < 0 && errno != EINTR) throw_errno("poll");
     if (p.revents & POLLIN) drain();
   }
+}
+
+void PtySession::write_stdin(std::string_view bytes) {
+  if (stdin_writer_ < 0) throw std::logic_error("PtySession: no stdin pipe to write to");
+  while (!bytes.empty()) {
+    ssize_t n = write(stdin_writer_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw_errno("write to the stdin pipe");
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void PtySession::close_stdin() {
+  if (stdin_writer_ >= 0) close(stdin_writer_);
+  stdin_writer_ = -1;
 }
 
 bool PtySession::wait_for(const std::function<bool(const VtermScreen&)>& pred, int timeout_ms) {

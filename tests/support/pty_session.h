@@ -36,6 +36,8 @@ struct SessionOptions {
   std::string stdout_file{};
   // The child's stdin is /dev/null.
   bool stdin_null = false;
+  // The child's stdin is a pipe whose other end the session holds (write_stdin, close_stdin).
+  bool stdin_pipe = false;
   // The child gives up root before exec (see unprivileged.h), so that file permissions
   // hold for it; an ordinary user runs as itself.
   bool unprivileged = false;
@@ -81,6 +83,10 @@ class PtySession {
   void pump();
   // Waits up to timeout_ms for output or the child's exit, then reads what is ready.
   void pump_for(int timeout_ms);
+  // With stdin_pipe: writes all bytes into the child's standard input; closing it lets the
+  // child read to its end.
+  void write_stdin(std::string_view bytes);
+  void close_stdin();
   // Feeds bytes to the emulator as if something else (a shell after the program ended,
   // say) had written them to the terminal.
   void emulate(std::string_view bytes) { screen_.feed(bytes); }
@@ -126,6 +132,7 @@ class PtySession {
   int master_ = -1;
   int slave_ = -1;  // kept open so the master never reports hang-up and modes stay readable
   int pidfd_ = -1;  // readable once the child exits; -1 when unsupported (then poll in slices)
+  int stdin_writer_ = -1;      // the write end of the child's stdin pipe
   std::optional<int> status_;  // raw wait status once reaped
   std::chrono::steady_clock::time_point started_at_{};
   std::optional<std::chrono::steady_clock::time_point> exited_at_;
