@@ -58,7 +58,7 @@ void Display::take_over(std::string& frame) {
 
 // Keeps the undo step in step with the scroll region the renderer holds.
 void Display::keep_region_undo() {
-  std::string undo = renderer_->region_release();
+  std::string undo = renderer_->region_give_back_bytes();
   if (undo == region_undo_) return;
   device_.set_mode(region_step_, undo, {});
   region_undo_ = std::move(undo);
@@ -128,9 +128,9 @@ void Display::shut_down() {
   hide_mark();
   if (build_frame(last)) {
     // The region goes back in this frame, so its undo step is left with nothing to do.
-    if (std::string undo = renderer_->region_release(); !undo.empty()) {
+    if (std::string undo = renderer_->region_give_back_bytes(); !undo.empty()) {
       last += undo;
-      renderer_->region_released();
+      renderer_->note_region_given_back();
       keep_region_undo();
     }
     renderer_->place_cursor(screen_.row(), screen_.col(), last);

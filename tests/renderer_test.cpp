@@ -398,8 +398,8 @@ TEST_P(RendererTest, ScrollRegionIsGivenBackWhole) {
   frame_and_check(renderer, vt, screen);
   out.print_line("scrolled");
   frame_and_check(renderer, vt, screen);
-  std::string bytes = renderer.region_release();
-  renderer.region_released();
+  std::string bytes = renderer.region_give_back_bytes();
+  renderer.note_region_given_back();
   renderer.place_cursor(25, 1, bytes);
   bytes += "\n";
   vt.feed(through_tty(bytes));

@@ -98,12 +98,12 @@ int Renderer::scroll_bottom(const View& v) const {
   return v.region == Region::kText ? v.region_bottom : term_rows_ - 1;
 }
 
-std::string Renderer::region_release() const {
+std::string Renderer::region_give_back_bytes() const {
   if (caps_.csr.empty() || view_.region == Region::kWhole) return {};
   return caps_.csr(0, term_rows_ - 1);
 }
 
-void Renderer::region_released() {
+void Renderer::note_region_given_back() {
   view_.region = Region::kWhole;
   view_.row = -1;  // setting a region homes the cursor on most terminals
 }

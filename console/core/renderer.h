@@ -43,9 +43,9 @@ class Renderer {
   // While the terminal has rows below the text area, its scroll region is kept to the
   // text area, so that scrolling the text is one short sequence. These are the bytes
   // that give the whole terminal back; empty when there is nothing to give back.
-  std::string region_release() const;
+  std::string region_give_back_bytes() const;
   // After bytes that gave the region back (which may home the cursor).
-  void region_released();
+  void note_region_given_back();
 
  private:
   enum class Region { kWhole, kText, kUnknown };
