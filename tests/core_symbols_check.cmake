@@ -30,23 +30,12 @@ set(allowed_patterns
   "^_GLOBAL_OFFSET_TABLE_$"
 )
 
-execute_process(COMMAND ${NM} -u -C ${ARCHIVE}
-  OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} -u -C ${ARCHIVE} failed: ${errors}")
-endif()
-
-string(REGEX MATCHALL "[ \t]U [^\n]+" undefined "${listing}")
-list(LENGTH undefined count)
-# An archive that refers to nothing at all means nm did not read it.
-if(count EQUAL 0)
-  message(FATAL_ERROR "no undefined symbols read from ${ARCHIVE}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/undefined_symbols.cmake)
+undefined_symbols(names FILE ${ARCHIVE} NM_FLAGS -u -C)
+list(LENGTH names count)
 
 set(found "")
-foreach(entry IN LISTS undefined)
-  string(REGEX REPLACE "^[ \t]U ([^@]+).*" "\\1" name "${entry}")
-  string(STRIP "${name}" name)
+foreach(name IN LISTS names)
   set(ok FALSE)
   foreach(pattern IN LISTS allowed_patterns)
     if(name MATCHES "${pattern}")
