@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev)
 case "${1:-}" in
   --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-dev valgrind
-                     dpkg-dev lintian) ;;
-  --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev) ;;
+                     dpkg-dev lintian lld) ;;
+  --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev lld) ;;
 esac
 
 # Elsewhere than Debian or Ubuntu, the same things under their own names: say what they
@@ -18,17 +18,18 @@ if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
 install-deps.sh installs with apt-get (Debian, Ubuntu), which this system does not have.
 Install these with your system's package manager, then build with CMake:
   the build:       a C++20 compiler (GCC 12 or Clang 15 or later), CMake 3.20 or later,
-                   make, pkg-config, and ncurses with its development files (terminfo)
+                   make, pkg-config, and ncurses with its development files (terminfo);
+                   lld, where there is one, links the installed programs leaner
 TEXT
   case "${1:-}" in
     --tests) cat >&2 <<'TEXT'
   the tests:       GoogleTest, libvterm, Google Benchmark, Clang with its sanitizer and
-                   libFuzzer runtimes, valgrind (the Debian package's check also wants
-                   dpkg-dev and lintian)
+                   libFuzzer runtimes, valgrind, lld (the Debian package's check also
+                   wants dpkg-dev and lintian)
 TEXT
       ;;
     --bench) cat >&2 <<'TEXT'
-  the benchmarks:  Google Benchmark, valgrind, GoogleTest and libvterm
+  the benchmarks:  Google Benchmark, valgrind, GoogleTest, libvterm and lld
 TEXT
       ;;
   esac
