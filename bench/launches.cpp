@@ -8,22 +8,18 @@
 #include <cstring>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 namespace bench {
 
-std::string program_path(const Options& options, std::string_view name) {
-  return options.bin_dir + "/" + std::string(name);
+std::string program_path(const char* dir, std::string_view name) {
+  return std::string(dir) + "/" + std::string(name);
 }
 
-Launch launch_of(const Options& options, std::string path, const char* term) {
+Launch launch_of(std::vector<std::string> argv, const char* term) {
   Launch launch;
-  launch.argv = {std::move(path)};
-  launch.cwd = options.bin_dir;
+  launch.argv = std::move(argv);
+  launch.cwd = kBuildDirs[0];
   launch.term = term;
-  launch.rows = kRows;
-  launch.cols = kCols;
-  // Nothing inherited may change how the programs start or draw.
   launch.unset_env = {"LD_PRELOAD", "LANG", "LC_ALL", "DAZIDO_*", "TERMINAL_EMULATOR"};
   launch.env = {{"LANG", "C.UTF-8"}};
   // Only the bytes matter here: the emulator's work stays out of the timings, and nothing
@@ -33,8 +29,14 @@ Launch launch_of(const Options& options, std::string path, const char* term) {
   return launch;
 }
 
-Launch frame_writer_launch(const Options& options, const std::string& frame) {
-  Launch launch = launch_of(options, options.frame_writer);
+Launch program_launch(const char* dir, std::string_view name, const char* term) {
+  Launch launch = launch_of({program_path(dir, name)}, term);
+  launch.cwd = dir;
+  return launch;
+}
+
+Launch frame_writer_launch(const std::string& frame) {
+  Launch launch = launch_of({kFrameWriter});
   launch.env.emplace_back("DAZIDO_FRAME", frame);
   return launch;
 }
@@ -43,10 +45,12 @@ std::size_t bytes_through_cooked_terminal(std::string_view frame) {
   return frame.size() + static_cast<std::size_t>(std::count(frame.begin(), frame.end(), '\n'));
 }
 
-void check_files(const Options& options) {
-  std::vector<std::string> needed = {options.frame_writer, options.scroll_screen, "/bin/true"};
-  for (const char* name : {"DAZIDO.EXE", "D5.EXE", "D6.EXE", "D7.EXE", "D8.EXE"}) {
-    needed.push_back(program_path(options, name));
+void check_files() {
+  std::vector<std::string> needed = {kNcursesPeer, kFrameWriter, kScrollScreen, kTrue};
+  for (const char* dir : kBuildDirs) {
+    for (const char* name : {"DAZIDO.EXE", "D5.EXE", "D6.EXE", "D7.EXE", "D8.EXE"}) {
+      needed.push_back(program_path(dir, name));
+    }
   }
   for (const std::string& file : needed) {
     if (access(file.c_str(), X_OK) != 0) {

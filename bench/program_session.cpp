@@ -8,7 +8,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "bench/format.h"
 #include "tests/support/proc_reader.h"
 
 namespace bench {
@@ -17,9 +16,10 @@ namespace {
 
 constexpr int kSettleMs = 2;  // idle must hold twice this far apart
 
-// The calls the programs wait for a key in.
-bool in_poll_or_select(pid_t pid) {
+// The calls a program waits for a key in: the chain's programs poll, ncurses reads.
+bool waiting_for_input(pid_t pid) {
   constexpr long kWaits[] = {
+      SYS_read,
 #ifdef SYS_ppoll
       SYS_ppoll,
 #endif
@@ -58,9 +58,8 @@ Clock::time_point ProgramSession::wait_for_output(std::size_t total, int timeout
                                                   std::string_view what) {
   if (session_.wait_for_output(total, timeout_ms)) return Clock::now();
   check_running(what);
-  throw std::runtime_error(
-      format("timed out waiting for %zu bytes of output (%zu came): ", total, output().size()) +
-      std::string(what));
+  throw std::runtime_error("timed out waiting for " + std::to_string(total) + " bytes of output (" +
+                           std::to_string(output().size()) + " came): " + std::string(what));
 }
 
 void ProgramSession::wait_idle(int timeout_ms, std::string_view what, std::string_view program) {
@@ -88,11 +87,11 @@ Exit ProgramSession::wait_exit(int timeout_ms, std::string_view what) {
   return {*code, session_.exited_at().value_or(Clock::now()), session_.usage()};
 }
 
-// The program waits for a key: it has read all input sent, it is blocked in a poll or
-// select, and it has nothing more on the way to the terminal.
+// The program waits for a key: it has read all input sent, it is blocked in a call that
+// waits for input, and it has nothing more on the way to the terminal.
 bool ProgramSession::idle_now(std::string_view program) {
   if (session_.unread_input() != 0) return false;
-  if (!in_poll_or_select(pid())) return false;
+  if (!waiting_for_input(pid())) return false;
   if (!program.empty() && !command_line_has(pid(), program)) return false;
   std::size_t seen = output().size();
   session_.pump();
@@ -102,8 +101,8 @@ bool ProgramSession::idle_now(std::string_view program) {
 void ProgramSession::check_running(std::string_view what) {
   if (!session_.exited()) return;
   std::optional<int> code = session_.wait_exit(0);
-  throw std::runtime_error(format("the program ended (exit code %d) during: ", code.value_or(-1)) +
-                           std::string(what) + tail_of_output());
+  throw std::runtime_error("the program ended (exit code " + std::to_string(code.value_or(-1)) +
+                           ") during: " + std::string(what) + tail_of_output());
 }
 
 std::string ProgramSession::tail_of_output() const {

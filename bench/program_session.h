@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/launches.h"
 #include "tests/support/pty_session.h"
@@ -38,6 +39,8 @@ class ProgramSession {
   Clock::time_point started_at() const { return session_.started_at(); }
   // Every byte read from the terminal so far.
   const std::string& output() const { return session_.output(); }
+  // The screen's rows, when the launch feeds the emulator.
+  std::vector<std::string> rows() const { return session_.rows(); }
 
   void send(std::string_view keys);
   // Until `total` bytes have come; returns when the read that completed them returned.

@@ -1,10 +1,8 @@
-// Timing starts and the hand-over on fresh pseudo-terminals, the programs interleaved.
-#include "bench/start_time.h"
-
+// Timing starts and the hand-over on fresh pseudo-terminals, everything interleaved.
 #include <string>
 #include <string_view>
 
-#include "bench/launches.h"
+#include "bench/measures.h"
 #include "bench/program_session.h"
 
 namespace bench {
@@ -12,29 +10,22 @@ namespace bench {
 namespace {
 
 // To the return of the wait for its end.
-double time_true(const Options& options) {
-  ProgramSession child(launch_of(options, "/bin/true"));
-  Exit ended = child.wait_exit(kStepMs, "/bin/true");
+double time_true() {
+  ProgramSession child(launch_of({kTrue}));
+  Exit ended = child.wait_exit(kStepMs, kTrue);
   return ms_between(child.started_at(), ended.at);
 }
 
-double time_frame_writer(const Options& options, const FirstFrames& in) {
-  ProgramSession child(frame_writer_launch(options, in.d5_frame));
-  Clock::time_point done = child.wait_for_output(bytes_through_cooked_terminal(in.d5_frame),
-                                                 kStepMs, "frame_writer's frame");
-  return ms_between(child.started_at(), done);
-}
-
-double time_first_frame(const Options& options, std::string_view program, std::size_t bytes) {
-  ProgramSession child(launch_of(options, program_path(options, program)));
-  Clock::time_point done =
-      child.wait_for_output(bytes, kStepMs, std::string(program) + " first frame");
+// To the read that completes the first `bytes` bytes.
+double time_first_frame(const Launch& launch, std::size_t bytes) {
+  ProgramSession child(launch);
+  Clock::time_point done = child.wait_for_output(bytes, kStepMs, launch.argv[0] + " first frame");
   return ms_between(child.started_at(), done);
 }
 
 // From just before Enter is written to the read that completes the D5 list.
-double time_hand_over(const Options& options, const FirstFrames& in) {
-  ProgramSession child(launch_of(options, program_path(options, "DAZIDO.EXE")));
+double time_hand_over(const char* dir, const FirstFrames& in) {
+  ProgramSession child(program_launch(dir, "DAZIDO.EXE"));
   child.wait_idle(kStepMs, "DAZIDO.EXE first frame");
   child.send("5");
   child.wait_idle(kStepMs, "DAZIDO.EXE after \"5\"");
@@ -48,17 +39,22 @@ double time_hand_over(const Options& options, const FirstFrames& in) {
 
 }  // namespace
 
-StartTimes measure_start_times(const Options& options, const FirstFrames& in) {
-  StartTimes t;
-  // Interleaved, so a slow spell of the machine touches every program alike.
+void measure_start_times(const Options& options, const FirstFrames& in, Figures& figures) {
+  std::vector<Column>& c = figures.columns;
+  std::size_t frame_writer_bytes = bytes_through_cooked_terminal(in.d5_frame);
+  // Interleaved, so a slow spell of the machine touches everything alike.
   for (int round = 0; round < options.runs; ++round) {
-    t.true_ms.push_back(time_true(options));
-    t.frame_writer_ms.push_back(time_frame_writer(options, in));
-    t.d5_ms.push_back(time_first_frame(options, "D5.EXE", in.d5_bytes));
-    t.menu_ms.push_back(time_first_frame(options, "DAZIDO.EXE", in.menu_bytes));
-    t.hand_over_ms.push_back(time_hand_over(options, in));
+    c[kTrueColumn].first_ms.push_back(time_true());
+    c[kWriterColumn].first_ms.push_back(
+        time_first_frame(frame_writer_launch(in.d5_frame), frame_writer_bytes));
+    c[kPeerColumn].first_ms.push_back(time_first_frame(launch_of({kNcursesPeer}), in.peer_bytes));
+    for (std::size_t b = 0; b < std::size(kBuildDirs); ++b) {
+      const char* dir = kBuildDirs[b];
+      c[b].first_ms.push_back(time_first_frame(program_launch(dir, "D5.EXE"), in.d5_frame.size()));
+      c[b].menu_ms.push_back(time_first_frame(program_launch(dir, "DAZIDO.EXE"), in.menu_bytes));
+      c[b].hand_over_ms.push_back(time_hand_over(dir, in));
+    }
   }
-  return t;
 }
 
 }  // namespace bench
