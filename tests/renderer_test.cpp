@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "console/core/key_event.h"
+#include "console/core/line_editor.h"
 #include "console/core/screen.h"
 #include "console/core/term_caps.h"
 #include "console/core/text_output.h"
@@ -19,6 +21,10 @@
 
 namespace {
 
+using console::core::CursorShape;
+using console::core::KeyEvent;
+using console::core::KeyKind;
+using console::core::LineEditor;
 using console::core::Renderer;
 using console::core::Screen;
 using console::core::TermCaps;
@@ -85,6 +91,24 @@ class RendererTest : public ::testing::TestWithParam<Terminal> {
       out.push_back(c);
     }
     return out;
+  }
+
+  // A frame as the display sends it while a key is awaited: the cursor is hidden around
+  // it, unless it is glyphs and plain steps alone (no ESC byte), which go out as a
+  // terminal's echo would, with the cursor shown; then the cursor is placed and shown.
+  static std::string prompt_frame(Renderer& renderer, const Screen& screen, CursorShape shape) {
+    std::string body;
+    std::string place;
+    std::string frame;
+    renderer.draw(screen, body);
+    renderer.place_cursor(screen.row(), screen.col(), place);
+    bool plain = renderer.cursor_shown(shape) && body.find('\x1b') == std::string::npos &&
+                 place.find('\x1b') == std::string::npos;
+    if (!plain && !body.empty()) renderer.hide_cursor(frame);
+    frame += body;
+    frame += place;
+    renderer.show_cursor(shape, frame);
+    return frame;
   }
 
   Renderer make_renderer(bool utf8 = false) {
@@ -383,6 +407,141 @@ TEST_P(RendererTest, RefusedLineAtTheBottomOfTheTextArea) {
     EXPECT_EQ(vt.rows(), want);
     EXPECT_EQ(vt.cursor().row, kBottom);
     EXPECT_EQ(vt.cursor().col, static_cast<int>(prompt.size()) + 1);
+  }
+}
+
+// Editing keys at a prompt on row 24, each key framed as the display frames it: the prompt
+// rows show the prompt and the edited entry, the rest of the screen is untouched, and the
+// cursor stands at the cursor index. Removing a character sends its picture as a terminal
+// echoes, with the cursor shown throughout; so does erasing a few characters, where the
+// cursor would otherwise be hidden and shown around the frame.
+TEST_P(RendererTest, LineEditsAtAPrompt) {
+  constexpr int kBottom = console::core::kTextRows;
+  const std::string prompt = "Make a selection and press ENTER for ingredients? ";
+  auto ch = [](char c) { return KeyEvent{KeyKind::kCharacter, static_cast<std::uint8_t>(c)}; };
+  const KeyEvent kBackspace = ch('\b');
+  const KeyEvent kLeft = ch('\x1d');  // Ctrl+]
+  const KeyEvent kHome = ch('\x0b');  // Ctrl+K
+  const KeyEvent kEsc = ch('\x1b');
+  const KeyEvent kDel{KeyKind::kExtended, 0x53};
+  const KeyEvent kCtrlEnd{KeyKind::kExtended, 0x75};
+  using Keys = std::vector<KeyEvent>;
+  auto typed = [&](const std::string& text, Keys then = {}) {
+    Keys keys;
+    for (char c : text) keys.push_back(ch(c));
+    keys.insert(keys.end(), then.begin(), then.end());
+    return keys;
+  };
+  enum class Echo { kAlways, kWhereTheCursorHides, kNotAsked };
+  struct Case {
+    const char* name;
+    Keys before;  // each key framed on its own
+    Keys edit;    // framed together
+    std::string entry;
+    std::size_t index;
+    Echo echo;
+  };
+  const std::string twenty = "12345678901234567890";
+  const std::string wraps = "abcdefghijklmnopqrstuvwxyz0123456789";  // past column 80
+  const Case cases[] = {
+      {"Backspace after one character", typed("1"), {kBackspace}, "", 0, Echo::kAlways},
+      {"Backspace at the end", typed("123"), {kBackspace}, "12", 2, Echo::kAlways},
+      {"Backspace in the middle: the rest moves left",
+       typed("123", {kLeft}),
+       {kBackspace},
+       "13",
+       1,
+       Echo::kAlways},
+      {"Del in the middle", typed("123", {kLeft, kLeft}), {kDel}, "13", 1, Echo::kAlways},
+      {"Backspace in the middle of a longer line",
+       typed(twenty, Keys(10, kLeft)),
+       {kBackspace},
+       "1234567891234567890",
+       9,
+       Echo::kNotAsked},
+      {"Del at the start of a longer line",
+       typed(twenty, {kHome}),
+       {kDel},
+       "2345678901234567890",
+       0,
+       Echo::kNotAsked},
+      {"Ctrl+End in the middle",
+       typed("123", {kLeft, kLeft}),
+       {kCtrlEnd},
+       "1",
+       1,
+       Echo::kWhereTheCursorHides},
+      {"Esc", typed("123"), {kEsc}, "", 0, Echo::kWhereTheCursorHides},
+      {"Ctrl+End at the start of a longer line",
+       typed(twenty, {kHome}),
+       {kCtrlEnd},
+       "",
+       0,
+       Echo::kNotAsked},
+      {"Esc on a longer line", typed(twenty), {kEsc}, "", 0, Echo::kNotAsked},
+      {"Backspace at the end, then typing again",
+       typed("12"),
+       {kBackspace, ch('3')},
+       "13",
+       2,
+       Echo::kAlways},
+      {"Backspace near the row's end: the next row's text moves up onto it",
+       typed(wraps, Keys(7, kLeft)),
+       {kBackspace},
+       "abcdefghijklmnopqrstuvwxyz013456789",
+       28,
+       Echo::kNotAsked},
+      {"Backspace on the next row",
+       typed(wraps, Keys(3, kLeft)),
+       {kBackspace},
+       "abcdefghijklmnopqrstuvwxyz012345789",
+       32,
+       Echo::kNotAsked},
+      {"Esc on a line that ran onto the next row", typed(wraps), {kEsc}, "", 0, Echo::kNotAsked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen screen;
+    console::core::TextOutput out(screen);
+    for (int r = 1; r < kBottom; ++r) out.print_line(filler(r));
+    out.print_text(prompt);
+    Renderer renderer = make_renderer();
+    VtermScreen vt;
+    LineEditor editor(screen);
+    auto frame = [&] {
+      std::string bytes = prompt_frame(renderer, screen, CursorShape::kUnderline);
+      vt.feed(through_tty(bytes));
+      return bytes;
+    };
+    frame();
+    for (KeyEvent key : c.before) {
+      editor.feed(key, false);
+      frame();
+    }
+    for (KeyEvent key : c.edit) editor.feed(key, false);
+    const std::string bytes = frame();
+
+    // An entry that ran past column 80 scrolled the text area up a row.
+    const int prompt_row =
+        prompt.size() + c.before.size() > console::core::kWidth ? kBottom - 1 : kBottom;
+    std::string shown = prompt + c.entry;
+    shown.resize(console::core::kWidth * static_cast<std::size_t>(kBottom - prompt_row + 1), ' ');
+    const std::vector<std::string> rows = vt.rows();
+    for (int r = prompt_row; r <= kBottom; ++r) {
+      const auto at = static_cast<std::size_t>(r - prompt_row) * console::core::kWidth;
+      EXPECT_EQ(rows[static_cast<std::size_t>(r - 1)], shown.substr(at, console::core::kWidth))
+          << "row " << r;
+    }
+    EXPECT_EQ(rows, model_rows(screen, 25, 80));
+    const std::size_t offset = prompt.size() + c.index;
+    EXPECT_EQ(vt.cursor().row, prompt_row + static_cast<int>(offset / console::core::kWidth));
+    EXPECT_EQ(vt.cursor().col, static_cast<int>(offset % console::core::kWidth) + 1);
+    EXPECT_TRUE(vt.cursor().visible);
+    const bool echo =
+        c.echo == Echo::kAlways || (c.echo == Echo::kWhereTheCursorHides && !caps_.civis.empty());
+    if (echo) {
+      EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << "the cursor was hidden";
+    }
   }
 }
 

@@ -286,8 +286,13 @@ bool Renderer::put_run(View& v, const Cell* row, int r, int c, std::string& out)
   char glyph = ch >= 32 && ch < 127 ? static_cast<char>(ch) : utf8_ ? '\0' : '?';
   if (glyph == '\0') return false;
   int limit = std::min(vis_cols_, term_cols_ - 2);
+  // The run ends at its last changed cell: those after it are shown already, and going
+  // over them only takes the cursor further from where it is wanted next (after a
+  // Backspace at the end of a line, the blanks that follow it).
   int n = 0;
-  while (c + n < limit && row[c + n].ch == ch) ++n;
+  for (int k = c; k < limit && row[k].ch == ch; ++k) {
+    if (v.cells[index(r, k)] != ch) n = k - c + 1;
+  }
   if (n <= kShortest) return false;
   std::string s = caps_.repeat(glyph, n);
   if (s.empty() || s.size() >= static_cast<std::size_t>(n)) return false;
