@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   std::string typed;
   for (;;) {
     int key = getch();
+    if (key == ERR) break;  // no more input
     if (key == '\r' || key == '\n' || key == KEY_ENTER) {
       if (typed != "16") break;
       show_card();
