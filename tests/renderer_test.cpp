@@ -311,16 +311,24 @@ TEST_P(RendererTest, RandomEditsStayInStep) {
         }
       }
     }
-    std::string bytes;
-    renderer.draw(screen, bytes);
     // The cursor goes where the next entry would be typed; the next frame starts from it.
+    // Some frames are drawn as at a prompt, with the cursor shown.
     int row = std::min(screen.row(), console::core::kRows);
     int col = std::min(screen.col(), console::core::kWidth);
-    renderer.place_cursor(row, col, bytes);
+    bool shown = rng() % 2 == 0;
+    std::string bytes;
+    if (shown) {
+      bytes = prompt_frame(renderer, screen, CursorShape::kUnderline);
+    } else {
+      renderer.hide_cursor(bytes);
+      renderer.draw(screen, bytes);
+      renderer.place_cursor(row, col, bytes);
+    }
     vt.feed(through_tty(bytes));
     ASSERT_EQ(vt.rows(), model_rows(screen, 25, 80)) << "step " << step;
     ASSERT_EQ(vt.cursor().row, row) << "step " << step;
     ASSERT_EQ(vt.cursor().col, col) << "step " << step;
+    ASSERT_EQ(vt.cursor().visible, shown || caps_.civis.empty()) << "step " << step;
   }
 }
 

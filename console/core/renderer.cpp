@@ -80,6 +80,7 @@ bool Renderer::follow_cursor(const Screen& screen) {
 
 void Renderer::invalidate() {
   valid_ = false;
+  plain_frame_ = false;
   view_.row = -1;
   view_.region = Region::kUnknown;  // a resize may or may not have reset it
   cursor_visible_ = -1;
@@ -127,10 +128,16 @@ bool Renderer::moves_down_within(const View& v, int from, int to) const {
   return !(from <= bottom && bottom < to);
 }
 
+// A capability a view may use: any, or for a plain view one without an ESC byte (a line
+// feed for ind, say).
+bool Renderer::usable(const View& v, const std::string& cap) const {
+  return !cap.empty() && (!v.plain || cap.find('\x1b') == std::string::npos);
+}
+
 // Along row r to the right by the glyphs the terminal already shows there, or by cuf.
 std::size_t Renderer::step_right(const View& v, int r, int from, int to, std::string* out) const {
   if (from == to) return 0;
-  std::size_t cuf = caps_.cuf.empty() ? kNoWay : caps_.cuf.length(to - from);
+  std::size_t cuf = caps_.cuf.empty() || v.plain ? kNoWay : caps_.cuf.length(to - from);
   std::size_t rewrite = 0;
   for (int k = from; k < to && rewrite <= cuf; ++k) rewrite += glyph_length_[v.cells[index(r, k)]];
   if (out != nullptr) {
@@ -168,9 +175,9 @@ std::size_t Renderer::horizontal(const View& v, int r, int from, int to, std::st
     best.consider(Way::kTabs, tab_right(v, r, from, to, nullptr));
   } else {
     if (caps_.backspace_left) best.consider(Way::kBackspaces, static_cast<std::size_t>(from - to));
-    if (!caps_.cub.empty()) best.consider(Way::kCub, caps_.cub.length(from - to));
+    if (!caps_.cub.empty() && !v.plain) best.consider(Way::kCub, caps_.cub.length(from - to));
   }
-  if (!caps_.hpa.empty()) best.consider(Way::kHpa, caps_.hpa.length(to));
+  if (!caps_.hpa.empty() && !v.plain) best.consider(Way::kHpa, caps_.hpa.length(to));
   if (from != 0) {
     best.consider(Way::kReturn, 1 + step_right(v, r, 0, to, nullptr));
     best.consider(Way::kReturnTabs, 1 + tab_right(v, r, 0, to, nullptr));
@@ -213,14 +220,14 @@ std::size_t Renderer::vertical(const View& v, int from, int to, std::string* out
   if (to > from && moves_down_within(v, from, to)) {
     // Only a line feed that leaves the carriage alone keeps the column.
     if (raw_) best.consider(Way::kFeeds, static_cast<std::size_t>(n));
-    if (!caps_.cud.empty()) best.consider(Way::kCud, caps_.cud.length(n));
+    if (!caps_.cud.empty() && !v.plain) best.consider(Way::kCud, caps_.cud.length(n));
   } else if (to < from) {
-    if (!caps_.cuu1.empty()) {
+    if (usable(v, caps_.cuu1)) {
       best.consider(Way::kUps, caps_.cuu1.size() * static_cast<std::size_t>(n));
     }
-    if (!caps_.cuu.empty()) best.consider(Way::kCuu, caps_.cuu.length(n));
+    if (!caps_.cuu.empty() && !v.plain) best.consider(Way::kCuu, caps_.cuu.length(n));
   }
-  if (!caps_.vpa.empty()) best.consider(Way::kVpa, caps_.vpa.length(to));
+  if (!caps_.vpa.empty() && !v.plain) best.consider(Way::kVpa, caps_.vpa.length(to));
   if (out == nullptr || best.cost >= kNoWay) return best.cost;
   switch (best.way) {
     case Way::kFeeds:
@@ -244,11 +251,11 @@ std::size_t Renderer::vertical(const View& v, int from, int to, std::string* out
 
 // The cheapest of an absolute move, a vertical move followed by a horizontal one, and
 // (where a line feed may return the carriage as well) a return and line feeds.
-void Renderer::move_to(View& v, int r, int c, std::string& out) const {
-  if (v.row == r && v.col == c) return;
+std::size_t Renderer::way_to(const View& v, int r, int c, std::string* out) const {
+  if (v.row == r && v.col == c) return 0;
   enum class Way { kCup, kRelative, kReturnFeeds };
   Cheapest<Way> best{Way::kCup};
-  best.consider(Way::kCup, caps_.cup.length(r, c));
+  if (!v.plain) best.consider(Way::kCup, caps_.cup.length(r, c));
   if (v.row >= 0) {
     std::size_t down = vertical(v, v.row, r, nullptr);
     if (down < kNoWay) best.consider(Way::kRelative, down + horizontal(v, r, v.col, c, nullptr));
@@ -257,22 +264,57 @@ void Renderer::move_to(View& v, int r, int c, std::string& out) const {
                     1 + static_cast<std::size_t>(r - v.row) + step_right(v, r, 0, c, nullptr));
     }
   }
+  if (out == nullptr || best.cost >= kNoWay) return best.cost;
   switch (best.way) {
     case Way::kCup:
-      caps_.cup.append(out, r, c);
+      caps_.cup.append(*out, r, c);
       break;
     case Way::kRelative:
-      vertical(v, v.row, r, &out);
-      horizontal(v, r, v.col, c, &out);
+      vertical(v, v.row, r, out);
+      horizontal(v, r, v.col, c, out);
       break;
     case Way::kReturnFeeds:
-      out.push_back('\r');
-      out.append(static_cast<std::size_t>(r - v.row), '\n');
-      step_right(v, r, 0, c, &out);
+      out->push_back('\r');
+      out->append(static_cast<std::size_t>(r - v.row), '\n');
+      step_right(v, r, 0, c, out);
       break;
   }
+  return best.cost;
+}
+
+bool Renderer::move_to(View& v, int r, int c, std::string& out) const {
+  if (way_to(v, r, c, &out) >= kNoWay) return false;
   v.row = r;
   v.col = c;
+  return true;
+}
+
+std::size_t Renderer::cursor_cycle_cost() const {
+  std::size_t n = caps_.civis.size() + caps_.cnorm.size();
+  switch (shape_) {
+    case CursorShape::kUnderline:
+      return n + caps_.cursor_underline.size();
+    case CursorShape::kBlock:
+      return n + caps_.cursor_block.size();
+    case CursorShape::kNormal:
+      break;
+  }
+  return n;
+}
+
+// A frame with an ESC byte in it, or in the move after it, is sent with the cursor
+// hidden and shown again around it; one of plain steps alone leaves the cursor shown.
+std::size_t Renderer::frame_weight(const View& v, const std::string& s, int r, int c) const {
+  View any = v;
+  any.plain = false;
+  std::size_t weight = s.size() + way_to(any, r, c, nullptr);
+  if (!s.empty()) weight += cursor_cycle_cost();
+  if (s.find('\x1b') == std::string::npos) {
+    View plain = v;
+    plain.plain = true;
+    weight = std::min(weight, s.size() + way_to(plain, r, c, nullptr));
+  }
+  return weight;
 }
 
 // A run of one character written by rep where that is shorter. It stops short of the
@@ -280,7 +322,7 @@ void Renderer::move_to(View& v, int r, int c, std::string& out) const {
 // ends next to the margin.
 bool Renderer::put_run(View& v, const Cell* row, int r, int c, std::string& out) const {
   constexpr int kShortest = 5;  // rep takes at least that many bytes
-  if (caps_.rep.empty() || c + 1 >= vis_cols_) return false;
+  if (caps_.rep.empty() || v.plain || c + 1 >= vis_cols_) return false;
   std::uint8_t ch = row[c].ch;
   if (row[c + 1].ch != ch) return false;
   char glyph = ch >= 32 && ch < 127 ? static_cast<char>(ch) : utf8_ ? '\0' : '?';
@@ -329,11 +371,13 @@ bool Renderer::can_replay_scrolls(const View& v, std::uint32_t count) const {
 }
 
 // n rows up, from the bottom of the scroll region.
-void Renderer::scroll_up(View& v, int n, std::string& out) const {
+bool Renderer::scroll_up(View& v, int n, std::string& out) const {
   int bottom = text_bottom();
-  move_to(v, bottom, v.row >= 0 ? std::min(v.col, vis_cols_ - 1) : 0, out);
-  std::size_t many = caps_.indn.empty() ? kNoWay : caps_.indn.length(n);
-  std::size_t single = caps_.ind.empty() ? kNoWay : caps_.ind.size() * static_cast<std::size_t>(n);
+  std::size_t many = caps_.indn.empty() || v.plain ? kNoWay : caps_.indn.length(n);
+  std::size_t single =
+      usable(v, caps_.ind) ? caps_.ind.size() * static_cast<std::size_t>(n) : kNoWay;
+  if (std::min(many, single) >= kNoWay) return false;
+  if (!move_to(v, bottom, v.row >= 0 ? std::min(v.col, vis_cols_ - 1) : 0, out)) return false;
   if (many < single) {
     caps_.indn.append(out, n);
   } else {
@@ -345,12 +389,13 @@ void Renderer::scroll_up(View& v, int n, std::string& out) const {
       v.cells[index(r, c)] = r + n <= bottom ? v.cells[index(r + n, c)] : ' ';
     }
   }
+  return true;
 }
 
 // The n scrolls as a teletype makes them: each row is written on the bottom row before
 // the line feed that takes it up to its place, so that no row has to be reached by moving
 // up. A refused line's answer then goes out as text, returns and line feeds alone.
-void Renderer::replay_scrolls_drawing(View& v, const Screen& screen, int n,
+bool Renderer::replay_scrolls_drawing(View& v, const Screen& screen, int n,
                                       std::string& out) const {
   int bottom = text_bottom();
   int pending = 0;
@@ -362,37 +407,37 @@ void Renderer::replay_scrolls_drawing(View& v, const Screen& screen, int n,
       differs = v.cells[index(bottom, c)] != want[c].ch;
     }
     if (differs) {
-      if (pending > 0) scroll_up(v, pending, out);
+      if (pending > 0 && !scroll_up(v, pending, out)) return false;
       pending = 0;
-      draw_row(v, want, bottom, out);
+      if (!draw_row(v, want, bottom, out)) return false;
     }
     ++pending;
   }
-  scroll_up(v, pending, out);
+  return scroll_up(v, pending, out);
 }
 
 // Terminal row r made to show the cells `row`, from its first column on.
-void Renderer::draw_row(View& v, const Cell* row, int r, std::string& out) const {
+bool Renderer::draw_row(View& v, const Cell* row, int r, std::string& out) const {
   // Where the model's row turns blank for good, an erase to the end of the line may do.
   int blank_from = vis_cols_;
   while (blank_from > 0 && row[blank_from - 1].ch == ' ') --blank_from;
   for (int c = 0; c < vis_cols_; ++c) {
     std::uint8_t want = row[c].ch;
     if (v.cells[index(r, c)] == want) continue;
-    if (c >= blank_from && !caps_.el.empty()) {
+    if (c >= blank_from && usable(v, caps_.el)) {
       int last_shown = vis_cols_ - 1;
       while (v.cells[index(r, last_shown)] == ' ') --last_shown;
       if (caps_.el.size() < static_cast<std::size_t>(last_shown - c + 1)) {
-        move_to(v, r, c, out);
+        if (!move_to(v, r, c, out)) return false;
         out += caps_.el;
         for (int k = c; k < vis_cols_; ++k) v.cells[index(r, k)] = ' ';
-        return;
+        return true;
       }
     }
     // Without the newline glitch, the bottom-right cell cannot be written without scrolling.
     bool corner = r == term_rows_ - 1 && c == term_cols_ - 1;
     if (corner && caps_.auto_margins && !caps_.pending_wrap) continue;
-    if (v.row != r || v.col != c) move_to(v, r, c, out);
+    if ((v.row != r || v.col != c) && !move_to(v, r, c, out)) return false;
     if (has_rep_ && put_run(v, row, r, c, out)) {
       c = v.col - 1;
       continue;
@@ -400,13 +445,13 @@ void Renderer::draw_row(View& v, const Cell* row, int r, std::string& out) const
     put_glyph(v, want, out);
     v.cells[index(r, c)] = want;
   }
+  return true;
 }
 
 // Gives up (false) once the frame is longer than `limit`: another way is cheaper.
 bool Renderer::draw_rows(View& v, const Screen& screen, std::string& out, std::size_t limit) const {
   for (int r = 0; r < vis_rows_; ++r) {
-    draw_row(v, shown_row_cells(screen, r), r, out);
-    if (out.size() > limit) return false;
+    if (!draw_row(v, shown_row_cells(screen, r), r, out) || out.size() > limit) return false;
   }
   return true;
 }
@@ -430,6 +475,7 @@ void Renderer::draw(const Screen& screen, std::string& out) {
   // Scrolls are replayed on the terminal only when the rows it shows are where they were:
   // not when the view moved, nor when console output moved the whole screen.
   bool moved = follow_cursor(screen) || screen.whole_scroll_count() != seen_whole_scrolls_;
+  plain_frame_ = false;
   if (!valid_) {
     out += caps_.sgr0;
     clear_view(view_, out);
@@ -438,14 +484,20 @@ void Renderer::draw(const Screen& screen, std::string& out) {
   } else {
     // Build the frame each way that can make sense and keep the cheapest. The likely
     // winner goes first, so that the others can give up early.
+    bool weigh_cursor = cursor_visible_ == 1;
+    int cursor_row = shown_row(screen.row());
+    int cursor_col = shown_col(screen.col());
     View best_view = view_;
     std::string best;
+    std::size_t best_weight = kNoWay;
     bool have_best = false;
     auto consider = [&](View v, std::string s) {
-      if (!draw_rows(v, screen, s, have_best ? best.size() : kNoWay)) return;
-      if (have_best && s.size() >= best.size()) return;
+      if (!draw_rows(v, screen, s, best_weight)) return;
+      std::size_t weight = weigh_cursor ? frame_weight(v, s, cursor_row, cursor_col) : s.size();
+      if (have_best && weight >= best_weight) return;
       best = std::move(s);
       best_view = v;
+      best_weight = weight;
       have_best = true;
     };
     auto from_clear = [&] {
@@ -454,24 +506,34 @@ void Renderer::draw(const Screen& screen, std::string& out) {
       clear_view(v, s);
       consider(v, std::move(s));
     };
+    auto from_scrolls = [&](bool plain, int n) {
+      View v = view_;
+      v.plain = plain;
+      std::string s;
+      if (scroll_up(v, n, s)) consider(v, std::move(s));
+      View w = view_;
+      w.plain = plain;
+      std::string t;
+      if (replay_scrolls_drawing(w, screen, n, t)) consider(w, std::move(t));
+    };
     bool cleared = screen.clear_count() != seen_clears_;
     if (cleared) from_clear();
     consider(view_, {});
     std::uint32_t scrolls = screen.scroll_count() - seen_scrolls_;
-    if (!cleared && !moved && can_replay_scrolls(view_, scrolls)) {
-      int n = static_cast<int>(scrolls);
+    bool replay = !cleared && !moved && can_replay_scrolls(view_, scrolls);
+    if (replay) from_scrolls(false, static_cast<int>(scrolls));
+    // The cheapest frame hides the cursor: plain steps alone may come cheaper with it shown.
+    if (weigh_cursor && best.find('\x1b') != std::string::npos) {
       View v = view_;
-      std::string s;
-      scroll_up(v, n, s);
-      consider(v, std::move(s));
-      View w = view_;
-      std::string t;
-      replay_scrolls_drawing(w, screen, n, t);
-      consider(w, std::move(t));
+      v.plain = true;
+      consider(v, {});
+      if (replay) from_scrolls(true, static_cast<int>(scrolls));
     }
-    if (!cleared && !best.empty() && clear_frame_bound(screen) < best.size()) from_clear();
+    if (!cleared && !best.empty() && clear_frame_bound(screen) < best_weight) from_clear();
     out += best;
     view_ = best_view;
+    view_.plain = false;
+    plain_frame_ = weigh_cursor && !best.empty() && best.find('\x1b') == std::string::npos;
   }
   seen_scrolls_ = screen.scroll_count();
   seen_clears_ = screen.clear_count();
@@ -479,7 +541,18 @@ void Renderer::draw(const Screen& screen, std::string& out) {
 }
 
 void Renderer::place_cursor(int row, int col, std::string& out) {
-  move_to(view_, shown_row(row), shown_col(col), out);
+  int r = shown_row(row);
+  int c = shown_col(col);
+  if (plain_frame_) {
+    // The frame stays an echo if the move does; otherwise the cursor is hidden around it.
+    View v = view_;
+    v.plain = true;
+    std::size_t plain = way_to(v, r, c, nullptr);
+    plain_frame_ = plain < kNoWay && plain <= way_to(view_, r, c, nullptr) + cursor_cycle_cost();
+    view_.plain = plain_frame_;
+  }
+  move_to(view_, r, c, out);
+  view_.plain = false;
 }
 
 std::string Renderer::cursor_address(int row, int col) const {

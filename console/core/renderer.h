@@ -29,10 +29,14 @@ class Renderer {
   void set_raw_output(bool raw) { raw_ = raw; }
 
   // Appends what makes the terminal show `screen`. The cursor's visibility is the
-  // caller's: hide it first when the frame moves the cursor about.
+  // caller's: hide it first when the frame moves the cursor about; a frame of glyphs and
+  // plain steps alone (no ESC byte) may go out with it shown, as a terminal echoes. While
+  // the cursor is shown, frames are weighed so: with the move to the screen's cursor after
+  // them, and with the cursor hidden and shown again around any that holds an ESC byte.
   void draw(const Screen& screen, std::string& out);
   // Puts the terminal cursor on the model's cell (row, col), clipped to what is shown;
   // column kWidth + 1 stands on the last column. The part shown is the last frame's.
+  // After a frame of plain steps it takes plain steps too, where that is the cheaper.
   void place_cursor(int row, int col, std::string& out);
   // The bytes that put the terminal cursor there from anywhere, changing nothing here.
   std::string cursor_address(int row, int col) const;
@@ -58,27 +62,38 @@ class Renderer {
     int col;
     Region region;
     int region_bottom;  // the last row of a kText region
+    // Only ways without an ESC byte: glyphs, backspaces, returns, line feeds, tabs.
+    bool plain = false;
   };
 
   // Cursor moves: each returns the length of its cheapest way and appends that way
-  // when `out` is given. kNoWay stands for "not possible".
+  // when `out` is given. kNoWay stands for "not possible". A plain view takes plain ways.
   std::size_t step_right(const View& v, int r, int from, int to, std::string* out) const;
   std::size_t tab_right(const View& v, int r, int from, int to, std::string* out) const;
   std::size_t horizontal(const View& v, int r, int from, int to, std::string* out) const;
   std::size_t vertical(const View& v, int from, int to, std::string* out) const;
+  std::size_t way_to(const View& v, int r, int c, std::string* out) const;
   bool moves_down_within(const View& v, int from, int to) const;
-  void move_to(View& v, int r, int c, std::string& out) const;
+  bool usable(const View& v, const std::string& cap) const;
+  // False, changing nothing, where a plain view has no way there.
+  bool move_to(View& v, int r, int c, std::string& out) const;
+
+  // What hiding the cursor around a frame, and showing it again as it was, adds.
+  std::size_t cursor_cycle_cost() const;
+  // A frame's bytes with the move to (r, c) after it, as the caller sends them.
+  std::size_t frame_weight(const View& v, const std::string& s, int r, int c) const;
 
   void append_glyph(std::string& out, std::uint8_t ch) const;
   void put_glyph(View& v, std::uint8_t ch, std::string& out) const;
   bool put_run(View& v, const Cell* row, int r, int c, std::string& out) const;
   bool can_replay_scrolls(const View& v, std::uint32_t count) const;
-  void scroll_up(View& v, int n, std::string& out) const;
-  void replay_scrolls_drawing(View& v, const Screen& screen, int n, std::string& out) const;
+  // These and the drawing below return false where a plain view has no way.
+  bool scroll_up(View& v, int n, std::string& out) const;
+  bool replay_scrolls_drawing(View& v, const Screen& screen, int n, std::string& out) const;
   void clear_view(View& v, std::string& out) const;
   std::size_t clear_frame_bound(const Screen& screen) const;
   bool draw_rows(View& v, const Screen& screen, std::string& out, std::size_t limit) const;
-  void draw_row(View& v, const Cell* row, int r, std::string& out) const;
+  bool draw_row(View& v, const Cell* row, int r, std::string& out) const;
   int scroll_bottom(const View& v) const;  // the row at which a line feed scrolls
   int text_bottom() const;                 // the terminal row that shows row 24, or the last
   Region wanted_region() const;
@@ -112,7 +127,8 @@ class Renderer {
   std::uint32_t seen_scrolls_ = 0;
   std::uint32_t seen_clears_ = 0;
   std::uint32_t seen_whole_scrolls_ = 0;
-  int cursor_visible_ = -1;  // -1 unknown
+  int cursor_visible_ = -1;   // -1 unknown
+  bool plain_frame_ = false;  // the last frame was plain steps, drawn with the cursor shown
   CursorShape shape_ = CursorShape::kNormal;
 };
 
