@@ -11,10 +11,11 @@ namespace signals = terminal::signals;
 using core::CursorShape;
 using core::StandardOutput;
 
-Display::Display(bool utf8)
-    : device_(terminal::standard_output::is_terminal()),
-      out_(screen_, terminal::standard_output::is_terminal() ? StandardOutput::kConsole
-                                                             : StandardOutput::kRedirected),
+Display::Display(bool utf8) : Display(utf8, terminal::standard_output::is_terminal()) {}
+
+Display::Display(bool utf8, bool stdout_is_terminal)
+    : device_(stdout_is_terminal),
+      out_(screen_, stdout_is_terminal ? StandardOutput::kConsole : StandardOutput::kRedirected),
       caps_(device_.capabilities()),
       utf8_(utf8) {}
 

@@ -45,6 +45,7 @@ class Display {
   void shut_down();
 
  private:
+  Display(bool utf8, bool stdout_is_terminal);
   void flush_stdout_bytes();
   void take_over(std::string& frame);
   void read_size();  // the terminal's size, handed to the renderer
