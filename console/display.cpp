@@ -87,8 +87,8 @@ bool Display::build_frame(std::string& frame) {
     renderer_->place_cursor(screen_.row(), screen_.col(), place);
     // A frame of glyphs and plain steps (a typed character, say) is drawn as a terminal
     // echoes: the visible cursor just moves along.
-    bool plain = renderer_->cursor_shown(*mark_) && body.find('\x1b') == std::string::npos &&
-                 place.find('\x1b') == std::string::npos;
+    bool plain =
+        renderer_->cursor_shown(*mark_) && !core::holds_escape(body) && !core::holds_escape(place);
     if (!plain && !body.empty()) renderer_->hide_cursor(frame);
     frame += body;
     frame += place;

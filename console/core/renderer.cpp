@@ -131,13 +131,18 @@ bool Renderer::moves_down_within(const View& v, int from, int to) const {
 // A capability a view may use: any, or for a plain view one without an ESC byte (a line
 // feed for ind, say).
 bool Renderer::usable(const View& v, const std::string& cap) const {
-  return !cap.empty() && (!v.plain || cap.find('\x1b') == std::string::npos);
+  return !cap.empty() && (!v.plain || !holds_escape(cap));
+}
+
+// A parameterised capability always starts with ESC, so a plain view has none.
+bool Renderer::usable(const View& v, const CapString& cap) const {
+  return !cap.empty() && !v.plain;
 }
 
 // Along row r to the right by the glyphs the terminal already shows there, or by cuf.
 std::size_t Renderer::step_right(const View& v, int r, int from, int to, std::string* out) const {
   if (from == to) return 0;
-  std::size_t cuf = caps_.cuf.empty() || v.plain ? kNoWay : caps_.cuf.length(to - from);
+  std::size_t cuf = usable(v, caps_.cuf) ? caps_.cuf.length(to - from) : kNoWay;
   std::size_t rewrite = 0;
   for (int k = from; k < to && rewrite <= cuf; ++k) rewrite += glyph_length_[v.cells[index(r, k)]];
   if (out != nullptr) {
@@ -175,9 +180,9 @@ std::size_t Renderer::horizontal(const View& v, int r, int from, int to, std::st
     best.consider(Way::kTabs, tab_right(v, r, from, to, nullptr));
   } else {
     if (caps_.backspace_left) best.consider(Way::kBackspaces, static_cast<std::size_t>(from - to));
-    if (!caps_.cub.empty() && !v.plain) best.consider(Way::kCub, caps_.cub.length(from - to));
+    if (usable(v, caps_.cub)) best.consider(Way::kCub, caps_.cub.length(from - to));
   }
-  if (!caps_.hpa.empty() && !v.plain) best.consider(Way::kHpa, caps_.hpa.length(to));
+  if (usable(v, caps_.hpa)) best.consider(Way::kHpa, caps_.hpa.length(to));
   if (from != 0) {
     best.consider(Way::kReturn, 1 + step_right(v, r, 0, to, nullptr));
     best.consider(Way::kReturnTabs, 1 + tab_right(v, r, 0, to, nullptr));
@@ -220,14 +225,14 @@ std::size_t Renderer::vertical(const View& v, int from, int to, std::string* out
   if (to > from && moves_down_within(v, from, to)) {
     // Only a line feed that leaves the carriage alone keeps the column.
     if (raw_) best.consider(Way::kFeeds, static_cast<std::size_t>(n));
-    if (!caps_.cud.empty() && !v.plain) best.consider(Way::kCud, caps_.cud.length(n));
+    if (usable(v, caps_.cud)) best.consider(Way::kCud, caps_.cud.length(n));
   } else if (to < from) {
     if (usable(v, caps_.cuu1)) {
       best.consider(Way::kUps, caps_.cuu1.size() * static_cast<std::size_t>(n));
     }
-    if (!caps_.cuu.empty() && !v.plain) best.consider(Way::kCuu, caps_.cuu.length(n));
+    if (usable(v, caps_.cuu)) best.consider(Way::kCuu, caps_.cuu.length(n));
   }
-  if (!caps_.vpa.empty() && !v.plain) best.consider(Way::kVpa, caps_.vpa.length(to));
+  if (usable(v, caps_.vpa)) best.consider(Way::kVpa, caps_.vpa.length(to));
   if (out == nullptr || best.cost >= kNoWay) return best.cost;
   switch (best.way) {
     case Way::kFeeds:
@@ -255,7 +260,7 @@ std::size_t Renderer::way_to(const View& v, int r, int c, std::string* out) cons
   if (v.row == r && v.col == c) return 0;
   enum class Way { kCup, kRelative, kReturnFeeds };
   Cheapest<Way> best{Way::kCup};
-  if (!v.plain) best.consider(Way::kCup, caps_.cup.length(r, c));
+  if (usable(v, caps_.cup)) best.consider(Way::kCup, caps_.cup.length(r, c));
   if (v.row >= 0) {
     std::size_t down = vertical(v, v.row, r, nullptr);
     if (down < kNoWay) best.consider(Way::kRelative, down + horizontal(v, r, v.col, c, nullptr));
@@ -309,7 +314,7 @@ std::size_t Renderer::frame_weight(const View& v, const std::string& s, int r, i
   any.plain = false;
   std::size_t weight = s.size() + way_to(any, r, c, nullptr);
   if (!s.empty()) weight += cursor_cycle_cost();
-  if (s.find('\x1b') == std::string::npos) {
+  if (!holds_escape(s)) {
     View plain = v;
     plain.plain = true;
     weight = std::min(weight, s.size() + way_to(plain, r, c, nullptr));
@@ -322,7 +327,7 @@ std::size_t Renderer::frame_weight(const View& v, const std::string& s, int r, i
 // ends next to the margin.
 bool Renderer::put_run(View& v, const Cell* row, int r, int c, std::string& out) const {
   constexpr int kShortest = 5;  // rep takes at least that many bytes
-  if (caps_.rep.empty() || v.plain || c + 1 >= vis_cols_) return false;
+  if (!usable(v, caps_.rep) || c + 1 >= vis_cols_) return false;
   std::uint8_t ch = row[c].ch;
   if (row[c + 1].ch != ch) return false;
   char glyph = ch >= 32 && ch < 127 ? static_cast<char>(ch) : utf8_ ? '\0' : '?';
@@ -373,7 +378,7 @@ bool Renderer::can_replay_scrolls(const View& v, std::uint32_t count) const {
 // n rows up, from the bottom of the scroll region.
 bool Renderer::scroll_up(View& v, int n, std::string& out) const {
   int bottom = text_bottom();
-  std::size_t many = caps_.indn.empty() || v.plain ? kNoWay : caps_.indn.length(n);
+  std::size_t many = usable(v, caps_.indn) ? caps_.indn.length(n) : kNoWay;
   std::size_t single =
       usable(v, caps_.ind) ? caps_.ind.size() * static_cast<std::size_t>(n) : kNoWay;
   if (std::min(many, single) >= kNoWay) return false;
@@ -523,7 +528,7 @@ void Renderer::draw(const Screen& screen, std::string& out) {
     bool replay = !cleared && !moved && can_replay_scrolls(view_, scrolls);
     if (replay) from_scrolls(false, static_cast<int>(scrolls));
     // The cheapest frame hides the cursor: plain steps alone may come cheaper with it shown.
-    if (weigh_cursor && best.find('\x1b') != std::string::npos) {
+    if (weigh_cursor && holds_escape(best)) {
       View v = view_;
       v.plain = true;
       consider(v, {});
@@ -533,7 +538,7 @@ void Renderer::draw(const Screen& screen, std::string& out) {
     out += best;
     view_ = best_view;
     view_.plain = false;
-    plain_frame_ = weigh_cursor && !best.empty() && best.find('\x1b') == std::string::npos;
+    plain_frame_ = weigh_cursor && !best.empty() && !holds_escape(best);
   }
   seen_scrolls_ = screen.scroll_count();
   seen_clears_ = screen.clear_count();

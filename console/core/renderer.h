@@ -7,11 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/core/screen.h"
 #include "console/core/term_caps.h"
 
 namespace console::core {
+
+// Whether bytes hold an escape sequence. Bytes without one are glyphs and plain steps
+// (backspaces, returns, line feeds, tabs), which go out with the cursor shown, as a
+// terminal echoes what is typed.
+inline bool holds_escape(std::string_view bytes) {
+  return bytes.find('\x1b') != std::string_view::npos;
+}
 
 enum class CursorShape { kNormal, kUnderline, kBlock };
 
@@ -75,6 +83,7 @@ class Renderer {
   std::size_t way_to(const View& v, int r, int c, std::string* out) const;
   bool moves_down_within(const View& v, int from, int to) const;
   bool usable(const View& v, const std::string& cap) const;
+  bool usable(const View& v, const CapString& cap) const;
   // False, changing nothing, where a plain view has no way there.
   bool move_to(View& v, int r, int c, std::string& out) const;
 
