@@ -35,8 +35,7 @@ Woken wait_input(int ms) {
   pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe::reader(), POLLIN, 0}};
   const nfds_t count = p[1].fd >= 0 ? 2 : 1;
   for (;;) {
-    // Emptied before the flags are read: a signal after this leaves its byte for poll.
-    wake_pipe::drain();
+    // A signal after the flags are read leaves its byte in the wake pipe, so poll sees it.
     if (signals::interrupt_pending()) return Woken::kInterrupt;
     if (signals::redraw_pending()) return Woken::kRedraw;
     int n = ::poll(p, count, ms);
@@ -46,8 +45,10 @@ Woken wait_input(int ms) {
       return Woken::kInput;  // the read tells what is wrong
     }
     if (p[0].revents != 0) return Woken::kInput;  // a hang-up shows up in the read too
-    // Only the wake pipe: the loop reads the flags. A time-limited wait starts its limit
+    // Only the wake pipe: emptied, then the loop reads the flags (a byte whose flag was
+    // taken already just costs one more turn). A time-limited wait starts its limit
     // again, which only lengthens a wait of a few milliseconds.
+    wake_pipe::drain();
   }
 }
 

@@ -16,8 +16,8 @@ volatile sig_atomic_t g_writer = -1;
 bool set_flags(int fd) {
   // Close-on-exec: the next program of the chain makes its own. Non-blocking: a full pipe
   // already wakes the waiter, and a handler must never block on it.
-  return ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 &&
-         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
+  // A new pipe has no status flags to keep.
+  return ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 && ::fcntl(fd, F_SETFL, O_NONBLOCK) == 0;
 }
 }  // namespace
 

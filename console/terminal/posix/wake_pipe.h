@@ -11,7 +11,7 @@ bool open();
 void nudge();
 // The end to poll for reading; -1 when there is no pipe.
 int reader();
-// Empties the pipe, before the flags are looked at.
+// Empties the pipe once poll has seen a byte in it, before the flags are read again.
 void drain();
 
 }  // namespace console::terminal::wake_pipe
