@@ -1,10 +1,6 @@
 // Waiting on a program in a pseudo-terminal: for bytes, for its end, or until it idles.
 #include "bench/program_session.h"
 
-#include <sys/syscall.h>
-
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -15,27 +11,6 @@ namespace bench {
 namespace {
 
 constexpr int kSettleMs = 2;  // idle must hold twice this far apart
-
-// The calls a program waits for a key in: the chain's programs poll, ncurses reads.
-bool waiting_for_input(pid_t pid) {
-  constexpr long kWaits[] = {
-      SYS_read,
-#ifdef SYS_ppoll
-      SYS_ppoll,
-#endif
-#ifdef SYS_poll
-      SYS_poll,
-#endif
-#ifdef SYS_pselect6
-      SYS_pselect6,
-#endif
-#ifdef SYS_select
-      SYS_select,
-#endif
-  };
-  std::optional<long> number = testsupport::current_syscall(pid).number;
-  return number && std::find(std::begin(kWaits), std::end(kWaits), *number) != std::end(kWaits);
-}
 
 bool command_line_has(pid_t pid, std::string_view name) {
   std::optional<std::string> text = testsupport::read_proc_file(pid, "cmdline");
@@ -91,7 +66,7 @@ Exit ProgramSession::wait_exit(int timeout_ms, std::string_view what) {
 // waits for input, and it has nothing more on the way to the terminal.
 bool ProgramSession::idle_now(std::string_view program) {
   if (session_.unread_input() != 0) return false;
-  if (!waiting_for_input(pid())) return false;
+  if (!testsupport::sleeps_waiting_for_input(pid())) return false;
   if (!program.empty() && !command_line_has(pid(), program)) return false;
   std::size_t seen = output().size();
   session_.pump();

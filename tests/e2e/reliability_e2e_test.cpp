@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,30 +43,6 @@ bool eventually(const std::function<bool()>& done, Clock::duration timeout) {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-}
-
-// The calls a program sleeps in while it waits for a key.
-constexpr long kInputWaits[] = {
-    SYS_read,   SYS_ppoll, SYS_pselect6,
-#ifdef SYS_poll
-    SYS_poll,
-#endif
-#ifdef SYS_select
-    SYS_select,
-#endif
-};
-
-// True while the process sleeps in one of the calls that wait for input. Where the
-// kernel does not show the call, the sleeping state has to do.
-bool waiting_for_input(pid_t pid) {
-  if (testsupport::process_state(pid) != 'S') return false;
-  const testsupport::SyscallReading call = testsupport::current_syscall(pid);
-  if (!call.shown) return true;
-  if (!call.number) return false;  // "running", "-1 ..."
-  for (long wait_call : kInputWaits) {
-    if (*call.number == wait_call) return true;
-  }
-  return false;
 }
 
 std::string describe(const Descriptors& d) {
@@ -297,13 +272,13 @@ TEST(LongChain, ThousandHandOversLoseNothingAndLeakNoDescriptor) {
           const std::string& got = output.bytes();
           if (got.size() > want.size() || want.compare(0, got.size(), got) != 0) return true;
           if (child.ended()) return true;
-          return got.size() == want.size() && waiting_for_input(child.pid());
+          return got.size() == want.size() && testsupport::sleeps_waiting_for_input(child.pid());
         },
         timeout);
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
     ::testing::AssertionResult same = same_bytes(output.bytes(), want);
     if (!same) return same << "\n(after " << waited.count() << " s)";
-    if (!waiting_for_input(child.pid())) {
+    if (!testsupport::sleeps_waiting_for_input(child.pid())) {
       return ::testing::AssertionFailure()
              << "the output is complete but the program is not waiting for input after "
              << waited.count() << " s" << (child.ended() ? " (it has ended)" : "");
@@ -438,7 +413,9 @@ TEST(LongChain, DescriptorsAcrossHandOversInATerminal) {
   ProgramFolder dir;
   PtySession s(dir.start("DAZIDO.EXE"));
   const pid_t pid = s.pid();
-  auto settled = [&] { return eventually([&] { return waiting_for_input(pid); }, kSettleTimeout); };
+  auto settled = [&] {
+    return eventually([&] { return testsupport::sleeps_waiting_for_input(pid); }, kSettleTimeout);
+  };
   ASSERT_TRUE(e2e::shows_menu(s));
   ASSERT_TRUE(settled());
   const Descriptors at_start = open_descriptors(pid);

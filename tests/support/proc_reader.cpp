@@ -3,12 +3,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -78,6 +81,31 @@ SyscallReading current_syscall(pid_t pid) {
     reading.number = std::strtol(text->c_str(), nullptr, 10);
   }
   return reading;
+}
+
+bool sleeps_waiting_for_input(pid_t pid) {
+  // The programs of the chain poll; ncurses programs read.
+  constexpr long kInputWaits[] = {
+      SYS_read,
+#ifdef SYS_ppoll
+      SYS_ppoll,
+#endif
+#ifdef SYS_poll
+      SYS_poll,
+#endif
+#ifdef SYS_pselect6
+      SYS_pselect6,
+#endif
+#ifdef SYS_select
+      SYS_select,
+#endif
+  };
+  if (process_state(pid) != 'S') return false;
+  const SyscallReading call = current_syscall(pid);
+  if (!call.shown) return true;
+  if (!call.number) return false;  // "running", "-1 ..."
+  return std::find(std::begin(kInputWaits), std::end(kInputWaits), *call.number) !=
+         std::end(kInputWaits);
 }
 
 std::optional<long long> write_calls(pid_t pid) {

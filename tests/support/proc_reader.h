@@ -28,6 +28,10 @@ struct SyscallReading {
 };
 SyscallReading current_syscall(pid_t pid);
 
+// True while the process sleeps in a call that waits for input (read, poll, select and
+// their kin). Where the kernel does not show the call, the sleeping state has to do.
+bool sleeps_waiting_for_input(pid_t pid);
+
 // The write calls the process has made, across exec too (syscw of /proc/<pid>/io).
 std::optional<long long> write_calls(pid_t pid);
 
