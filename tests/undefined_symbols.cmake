@@ -20,3 +20,12 @@ function(undefined_symbols out)
   endif()
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
+
+# Fails, listing `found` one to a line under `heading`, when it names anything.
+function(fail_on_symbols heading found)
+  if(found)
+    list(REMOVE_DUPLICATES found)
+    string(REPLACE ";" "\n  " shown "${found}")
+    message(FATAL_ERROR "${heading}:\n  ${shown}")
+  endif()
+endfunction()
