@@ -18,6 +18,8 @@ set(allowed_patterns
   "^std::__throw_[a-z_]+\\("
   "^std::from_chars\\("
   "^std::to_chars\\("
+  # strtod: what it reads of the locale is the decimal point, and the core gives it none.
+  "^strtod$"
   "^(_Unwind_Resume|__gxx_personality_v0|__cxa_[a-z_]+|__stack_chk_fail)$"
   "^std::terminate\\(\\)$"
   "^(vtable|typeinfo|typeinfo name) for "

@@ -154,6 +154,22 @@ TEST(NumberRulesTest, DoublePrecisionRange) {
   });
 }
 
+// Halfway between two doubles goes to the even one; just past halfway, up.
+TEST(NumberRulesTest, NearestDoubleTiesToEven) {
+  const double two_53 = std::ldexp(1.0, 53);
+  check_all({
+      ok("9007199254740993", two_53, 16),
+      ok("9007199254740995", two_53 + 4, 16),
+      ok("9007199254740993.01", two_53 + 2, 19),
+      // Past the eighteenth digit nothing counts: this is the tie again.
+      ok("9007199254740993.00000001", two_53, 25),
+      ok("0.1", 0.1, 3),
+      ok("2.2250738585072012E-308", std::numeric_limits<double>::min(), 23),
+      ok("2.2250738585072011E-308", 2.2250738585072011E-308, 23),
+      ok("4.9406564584124654E-324", std::numeric_limits<double>::denorm_min(), 23),
+  });
+}
+
 TEST(NumberRulesTest, BasedNumbers) {
   check_all({
       ok("&HFFFF", -1, 6),

@@ -5,7 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <system_error>
+#include <cstdlib>
+#include <limits>
 
 namespace console::core {
 namespace {
@@ -127,15 +128,16 @@ double nearest_double(std::uint64_t digits, int count, std::int64_t power, bool&
     return 0;
   }
   if (magnitude < kSurelyTooSmall) return 0;
-  // from_chars is correctly rounded and ignores the locale.
-  // Room for the 18 digits, the letter and any 64-bit exponent.
+  // strtod is correctly rounded in every C library the programs are built with, and
+  // without a decimal point in the text the locale has nothing to change. Zero from
+  // non-zero digits, or infinity, is out of range.
+  // Room for the 18 digits, the letter, any 64-bit exponent and the terminating zero.
   std::array<char, 48> buffer{};
   char* letter = std::to_chars(buffer.data(), buffer.data() + 24, digits).ptr;
   *letter = 'e';
-  char* end = std::to_chars(letter + 1, buffer.data() + buffer.size(), power).ptr;
-  double value = 0;
-  const auto result = std::from_chars(buffer.data(), end, value);
-  if (result.ec == std::errc::result_out_of_range) {
+  std::to_chars(letter + 1, buffer.data() + buffer.size() - 1, power);
+  const double value = std::strtod(buffer.data(), nullptr);
+  if ((value == 0 && digits != 0) || value > std::numeric_limits<double>::max()) {
     if (magnitude > 0) overflow = true;
     return 0;
   }

@@ -1,10 +1,10 @@
 // The printed text of a single-precision number, built from the exact decimal value.
 #include "console/core/number_text.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace console::core {
@@ -44,7 +44,9 @@ void multiply_by_power(std::string& digits, std::uint64_t base, int n) {
 // ten of its last digit: |x| = N x 10^power. Every float is m x 2^q, and for q < 0
 // that is m x 5^-q x 10^q, so no digit is ever lost, whatever the locale.
 void exact_digits(float x, std::string& digits, int& power) {
-  const auto bits = std::bit_cast<std::uint32_t>(x);
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof x);
+  std::memcpy(&bits, &x, sizeof bits);
   const int biased = static_cast<int>((bits >> 23) & 0xFFu);
   std::uint32_t mantissa = bits & 0x7FFFFFu;
   int q = 0;
