@@ -1,0 +1,110 @@
+// The page around the guide: the terminal widget, 80 x 25 and scaled to the window,
+// wired to the module (dazido.js, loaded after this script), and `window.guide` for
+// scripts and tests.
+(function () {
+  'use strict';
+
+  var COLS = 80;
+  var ROWS = 25;
+  var BASE_FONT = 16;
+
+  var screen = document.getElementById('screen');
+  var ended = document.getElementById('ended');
+  var reader = document.getElementById('reader');
+
+  var term = new Terminal({
+    cols: COLS,
+    rows: ROWS,
+    scrollback: 0,
+    cursorBlink: false,
+    cursorStyle: 'underline',
+    fontSize: BASE_FONT,
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
+    theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
+    screenReaderMode: false,
+  });
+  term.open(screen);
+
+  // Whether the program has the cursor shown (DECTCEM); the widget keeps it to itself.
+  var cursorVisible = true;
+  function noteCursor(shown) {
+    return function (params) {
+      for (var i = 0; i < params.length; i++) {
+        if (params[i] === 25) cursorVisible = shown;
+      }
+      return false;  // the widget acts on it too
+    };
+  }
+  term.parser.registerCsiHandler({ prefix: '?', final: 'h' }, noteCursor(true));
+  term.parser.registerCsiHandler({ prefix: '?', final: 'l' }, noteCursor(false));
+
+  // The font as large as the window allows for the whole 80 x 25 screen.
+  function fit() {
+    var size = term.options.fontSize;
+    var box = screen.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0) return;
+    var spare = 4 * ended.offsetHeight + document.getElementById('controls').offsetHeight;
+    var scale = Math.min(window.innerWidth / box.width, (window.innerHeight - spare) / box.height);
+    var fitted = Math.max(6, Math.floor(size * scale * 0.98));
+    if (fitted !== size) term.options.fontSize = fitted;
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  var state = 'running';
+
+  window.Module = {
+    showBytes: function (bytes) { term.write(bytes); },
+    onChainEnded: function () {
+      state = 'ended';
+      ended.hidden = false;
+    },
+    onChainStarted: function () {
+      state = 'running';
+      ended.hidden = true;
+    },
+  };
+
+  term.onData(function (data) { window.Module.typed(data); });
+  // Ctrl+Pause stands for Ctrl+Break; everything else goes to the widget.
+  term.attachCustomKeyEventHandler(function (e) {
+    if (e.ctrlKey && (e.code === 'Pause' || e.key === 'Pause' || e.key === 'Cancel')) {
+      if (e.type === 'keydown') window.Module.ctrlBreak();
+      e.preventDefault();
+      return false;
+    }
+    return true;
+  });
+  // A tap brings up a touch device's keyboard, and after the end starts the guide again.
+  screen.addEventListener('pointerdown', function () {
+    term.focus();
+    window.Module.tapped();
+  });
+  ended.addEventListener('pointerdown', function () { window.Module.tapped(); });
+  reader.addEventListener('change', function () {
+    term.options.screenReaderMode = reader.checked;
+    term.focus();
+  });
+  term.focus();
+
+  window.guide = {
+    // The 25 rows, each as 80 characters.
+    text: function () {
+      var buffer = term.buffer.active;
+      var rows = [];
+      for (var i = 0; i < ROWS; i++) {
+        var line = buffer.getLine(buffer.baseY + i);
+        var s = line ? line.translateToString(false) : '';
+        rows.push((s + ' '.repeat(COLS)).slice(0, COLS));
+      }
+      return rows;
+    },
+    // Counted from 1, as the programs count.
+    cursor: function () {
+      var buffer = term.buffer.active;
+      return { row: buffer.cursorY + 1, col: buffer.cursorX + 1, visible: cursorVisible };
+    },
+    state: function () { return state; },
+    memory: function () { return window.Module.HEAPU8 ? window.Module.HEAPU8.length : 0; },
+  };
+})();
