@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/vterm_screen.h"
+#include "tests/support/expected_screen.h"
 
 namespace e2e {
 

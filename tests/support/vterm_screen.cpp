@@ -169,13 +169,4 @@ bool VtermScreen::any_styled_cell() const {
   return false;
 }
 
-std::vector<std::string> expected_screen(const std::vector<Placement>& placements, int rows,
-                                         int cols) {
-  std::vector<std::string> screen(rows, std::string(cols, ' '));
-  for (const auto& p : placements) {
-    screen.at(p.row - 1).replace(p.col - 1, p.text.size(), p.text);
-  }
-  return screen;
-}
-
 }  // namespace testsupport

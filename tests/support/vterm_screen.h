@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/expected_screen.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -58,15 +60,5 @@ class VtermScreen {
   std::string replies_;
   friend struct VtermScreenAccess;
 };
-
-// Builds the 25 expected rows of an 80-column screen from (row, column, text)
-// placements; everything else is blank.
-struct Placement {
-  int row;
-  int col;
-  std::string text;
-};
-std::vector<std::string> expected_screen(const std::vector<Placement>& placements, int rows = 25,
-                                         int cols = 80);
 
 }  // namespace testsupport
