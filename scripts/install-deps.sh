@@ -1,15 +1,37 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (with --tests, also those the tests
-# need; with --bench, those the benchmarks need) when any of them is missing. Safe to
+# need; with --bench, those the benchmarks need; with --web, those the page needs) when
+# any of them is missing, and the page's npm packages as its lockfile pins them. Safe to
 # run again: it does nothing then.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libncurses-dev)
+# The page: Emscripten, GoogleTest's sources for the core's tests under node, Chromium for
+# the page's tests and benchmarks, and node with npm where there is none yet.
+web_packages=(emscripten googletest chromium fonts-dejavu-core)
+command -v node >/dev/null || web_packages+=(nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+web=false
 case "${1:-}" in
   --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-dev valgrind
-                     dpkg-dev lintian lld) ;;
-  --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev lld) ;;
+                     dpkg-dev lintian lld "${web_packages[@]}")
+           web=true ;;
+  --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev lld "${web_packages[@]}")
+           web=true ;;
+  --web) packages+=("${web_packages[@]}")
+         web=true ;;
 esac
+
+# The page's npm packages (the terminal widget, and the browser driver of its tests), as
+# web/package-lock.json pins them; installed again only when the lockfile changes.
+install_npm_packages() {
+  $web || return 0
+  local stamp=web/node_modules/.package-lock.json
+  [[ -f $stamp && ! web/package-lock.json -nt $stamp ]] && return 0
+  echo "Installing the page's npm packages (web/package-lock.json)" >&2
+  npm ci --prefix web --no-audit --no-fund --loglevel=error </dev/null >&2
+}
 
 # Elsewhere than Debian or Ubuntu, the same things under their own names: say what they
 # are and stop, rather than guess at another package manager.
@@ -33,6 +55,11 @@ TEXT
 TEXT
       ;;
   esac
+  if $web; then cat >&2 <<'TEXT'
+  the web page:    Emscripten, GoogleTest's sources, Chromium, node and npm; then
+                   `npm ci --prefix web` for the terminal widget and the browser driver
+TEXT
+  fi
   exit 1
 fi
 
@@ -42,7 +69,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  install_npm_packages
+  exit 0
+fi
 
 echo "Installing what is missing: ${missing[*]}" >&2
 sudo=()
@@ -55,3 +85,4 @@ echo "  reading the package lists..." >&2
 "${sudo[@]}" apt-get update -qq
 echo "  downloading and installing..." >&2
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+install_npm_packages

@@ -11,6 +11,7 @@
   var screen = document.getElementById('screen');
   var ended = document.getElementById('ended');
   var reader = document.getElementById('reader');
+  var controls = document.getElementById('controls');
 
   var term = new Terminal({
     cols: COLS,
@@ -43,7 +44,8 @@
     var size = term.options.fontSize;
     var box = screen.getBoundingClientRect();
     if (box.width === 0 || box.height === 0) return;
-    var spare = 4 * ended.offsetHeight + document.getElementById('controls').offsetHeight;
+    // Room below the screen for the message and the controls, with their margins.
+    var spare = ended.offsetHeight + controls.offsetHeight + 32;
     var scale = Math.min(window.innerWidth / box.width, (window.innerHeight - spare) / box.height);
     var fitted = Math.max(6, Math.floor(size * scale * 0.98));
     if (fitted !== size) term.options.fontSize = fitted;
