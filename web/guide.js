@@ -55,7 +55,13 @@
 
   var state = 'running';
 
+  // Keys typed before the module's script has run wait here; the module takes them first.
+  var typedEarly = [];
   window.Module = {
+    typedEarly: typedEarly,
+    typed: function (data) { typedEarly.push(data); },
+    ctrlBreak: function () {},
+    tapped: function () {},
     showBytes: function (bytes) { term.write(bytes); },
     onChainEnded: function () {
       state = 'ended';
@@ -87,6 +93,24 @@
     term.options.screenReaderMode = reader.checked;
     term.focus();
   });
+  // The browser keeps Ctrl+T, Ctrl+W and Ctrl+N for itself; in full screen, where the
+  // browser allows it, the keyboard is locked to the page so that they reach the guide.
+  var full = document.getElementById('full');
+  full.addEventListener('click', function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    document.documentElement.requestFullscreen().then(function () {
+      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
+    }).catch(function () {}).then(function () { term.focus(); });
+  });
+  document.addEventListener('fullscreenchange', function () {
+    full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    fit();
+    term.focus();
+  });
+  if (!document.fullscreenEnabled) full.hidden = true;
   term.focus();
 
   window.guide = {
