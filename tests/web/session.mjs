@@ -1,0 +1,189 @@
+// What the page's tests share beyond support.mjs: one browser per file, screens with
+// rows that may be patterns (report addresses), the cursor's visibility and shape, the
+// text area's own line ends for the screens that scroll, and keys the widget sends.
+import { before, after as afterAll } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  launch, openGuide, screenOf, expected, kHitAnyKey, withText, menu, list,
+} from './support.mjs';
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// One browser for the tests of a file; `browser()` gives it.
+export function sharedBrowser() {
+  let b;
+  before(async () => { b = await launch(); });
+  afterAll(async () => { await b?.close(); });
+  return () => b;
+}
+
+// A fresh page for one test; `finish` checks that the browser's console stayed quiet.
+export async function freshGuide(browser, url) {
+  const g = await openGuide(browser, url);
+  return {
+    ...g,
+    async finish() {
+      assert.deepEqual(g.problems, [], 'the browser reported problems');
+      await g.page.close();
+    },
+  };
+}
+
+async function cursorShape(page) {
+  return page.evaluate(() => {
+    const c = document.querySelector('#screen .xterm-cursor');
+    if (!c) return null;
+    if (c.classList.contains('xterm-cursor-block')) return 'block';
+    if (c.classList.contains('xterm-cursor-underline')) return 'underline';
+    return 'other';
+  });
+}
+
+function rowMatches(seen, want) {
+  return want instanceof RegExp ? want.test(seen) : seen === want;
+}
+
+// Waits for the whole screen: `rows` holds strings or patterns for all 25 rows; `cursor`
+// may give row, col, visible (default true when row is given) and shape ('underline' for
+// overwrite, 'block' for insert).
+export async function shows(page, rows, cursor = null, ms = 5000) {
+  assert.equal(rows.length, 25);
+  const deadline = Date.now() + ms;
+  let seen;
+  let shape = null;
+  for (;;) {
+    seen = await screenOf(page);
+    const sameRows = seen.rows.every((r, i) => rowMatches(r, rows[i]));
+    let cursorOk = true;
+    if (cursor) {
+      const visible = cursor.visible ?? true;
+      if (seen.cursor.visible !== visible) cursorOk = false;
+      if (cursor.row !== undefined && (seen.cursor.row !== cursor.row || seen.cursor.col !== cursor.col)) {
+        cursorOk = false;
+      }
+      if (cursorOk && cursor.shape) {
+        shape = await cursorShape(page);
+        cursorOk = shape === cursor.shape;
+      }
+    }
+    if (sameRows && cursorOk) return seen;
+    if (Date.now() > deadline) break;
+    await sleep(20);
+  }
+  const lines = seen.rows.map((r, i) => `${rowMatches(r, rows[i]) ? ' ' : '>'}|${r}|${rows[i] instanceof RegExp ? '  want ' + rows[i] : ''}`);
+  const want = rows.map((r) => `|${r}|`);
+  throw new Error(`the page shows\n${lines.join('\n')}\ncursor ${seen.cursor.row},${seen.cursor.col} ` +
+    `${seen.cursor.visible ? 'visible' : 'hidden'}${shape ? ' ' + shape : ''}\nexpected\n${want.join('\n')}\n` +
+    `cursor ${JSON.stringify(cursor)}`);
+}
+
+// Shows `rows` now and still after `ms`, for keys that must change nothing.
+export async function staysAt(page, rows, cursor = null, ms = 300) {
+  await shows(page, rows, cursor);
+  await sleep(ms);
+  await shows(page, rows, cursor, 0);
+}
+
+export const blank = () => Array.from({ length: 25 }, () => ' '.repeat(80));
+export const pad = (s) => s.padEnd(80, ' ');
+
+// Where the cursor stands at a prompt with `typed` after it, the entry flowing over rows.
+export function cursorAfter(row, prompt, typed) {
+  const cells = prompt.length + typed.length;
+  return { row: row + Math.floor(cells / 80), col: (cells % 80) + 1 };
+}
+export const menuAt = (typed = '', shape) => ({ ...cursorAfter(expected.menuPromptRow, expected.menuPrompt, typed), shape });
+export const listAt = (c, typed = '', shape) => ({ ...cursorAfter(c.promptRow, expected.listPrompt, typed), shape });
+
+// A screen with a typed entry that flows past the right edge onto the following rows.
+export function withEntry(rows, row, prompt, typed) {
+  const area = new TextArea(rows, row, 1);
+  area.write(prompt + typed);
+  return area.rows;
+}
+
+// The text area as the console keeps it: rows 1 to 24 scroll by a line end on row 24,
+// row 25 never moves; a character past the right edge goes to the next row.
+export class TextArea {
+  constructor(rows, row, col) {
+    this.rows = rows.slice();
+    this.row = row;
+    this.col = col;
+  }
+  write(text) {
+    for (const ch of text) {
+      if (this.col > 80) this.lineEnd();
+      this.rows[this.row - 1] = withText(this.rows, this.row, this.col, ch)[this.row - 1];
+      this.col += 1;
+    }
+    return this;
+  }
+  lineEnd() {
+    this.col = 1;
+    if (this.row < 24) {
+      this.row += 1;
+    } else {
+      this.rows.splice(0, 1);
+      this.rows.splice(23, 0, ' '.repeat(80));
+    }
+    return this;
+  }
+  get cursor() { return { row: this.row, col: this.col }; }
+}
+
+// A refused line: below it an empty row, the message if any, "Redo from start" and the
+// prompt again.
+export function refused(rows, promptRow, prompt, typed, message = null) {
+  const area = new TextArea(rows, promptRow, 1);
+  area.write(prompt + typed).lineEnd();
+  if (message) area.lineEnd().write(message);
+  area.lineEnd().write('Redo from start').lineEnd().write(prompt);
+  return area;
+}
+export const refusedAtMenu = (typed, message) =>
+  refused(expected.menu, expected.menuPromptRow, expected.menuPrompt, typed, message);
+export const refusedAtList = (c, typed, message) =>
+  refused(c.list, c.promptRow, expected.listPrompt, typed, message);
+
+// An error report line: the text, the module name and an address whose segment the
+// program chooses; `offset` is given where it is fixed.
+export function reportRow(text, program, offset = '[0-9A-F]{4}') {
+  const head = `${text} in module ${program.padEnd(8, ' ')} at address `;
+  const escaped = head.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return new RegExp(`^${escaped}[0-9A-F]{4}:${offset} {${80 - head.length - 9}}$`);
+}
+export { kHitAnyKey };
+
+// Keys as the widget sends them, and waits where the key decoder needs a pause: a lone
+// Esc is told from Alt+key by the time before the next key.
+export async function keys(page, seq) {
+  for (const k of seq) {
+    if (typeof k === 'string') {
+      await page.keyboard.type(k);
+    } else if (k.ctrl) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(k.ctrl);
+      await page.keyboard.up('Control');
+    } else {
+      await page.keyboard.press(k.key);
+      if (k.key === 'Escape') await sleep(120);
+    }
+  }
+}
+export const K = {
+  left: { key: 'ArrowLeft' }, right: { key: 'ArrowRight' }, home: { key: 'Home' }, end: { key: 'End' },
+  ins: { key: 'Insert' }, del: { key: 'Delete' }, bs: { key: 'Backspace' }, esc: { key: 'Escape' },
+  tab: { key: 'Tab' }, enter: { key: 'Enter' }, up: { key: 'ArrowUp' }, f1: { key: 'F1' },
+  ctrlLeft: { ctrl: 'ArrowLeft' }, ctrlRight: { ctrl: 'ArrowRight' }, ctrlC: { ctrl: 'c' },
+  ctrlE: { ctrl: 'e' }, ctrlT: { ctrl: 't' }, ctrlBreak: { ctrl: 'Pause' },
+};
+
+// Whether the line under the screen says that the guide has ended.
+export async function endedShown(page) {
+  return page.evaluate(() => {
+    const e = document.getElementById('ended');
+    return !e.hidden && e.getBoundingClientRect().height > 0 && getComputedStyle(e).display !== 'none';
+  });
+}
+
+export { menu, list };
