@@ -1,0 +1,363 @@
+// The page's benchmark: the guide's page in Debian's Chromium beside a floor page that
+// only shows the menu's first frame in the same widget. Figures, not verdicts: each is
+// printed beside its target, and nothing here fails on a figure.
+//
+//   node bench/web/page_bench.mjs --page-dir build-web-b/page --out build-web-b/bench-web
+//     [--runs N] [--handovers N] [--idle-ms MS] [--quick]
+import { createRequire } from 'node:module';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { gzipSync } from 'node:zlib';
+import { join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const root = fileURLToPath(new URL('../..', import.meta.url));
+const require = createRequire(join(root, 'web', 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+// ---- arguments
+
+const options = {
+  pageDir: join(root, 'build-web-b', 'page'),
+  out: null,
+  runs: 9,
+  handovers: 1000,
+  idleMs: 10000,
+  chromium: process.env.DAZIDO_CHROMIUM ?? '/usr/bin/chromium',
+};
+const argv = process.argv.slice(2);
+for (let i = 0; i < argv.length; i++) {
+  const a = argv[i];
+  const value = () => {
+    if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
+    return argv[++i];
+  };
+  if (a === '--page-dir') options.pageDir = resolve(value());
+  else if (a === '--out') options.out = resolve(value());
+  else if (a === '--runs') options.runs = Number(value());
+  else if (a === '--handovers') options.handovers = Number(value());
+  else if (a === '--idle-ms') options.idleMs = Number(value());
+  else if (a === '--chromium') options.chromium = value();
+  else if (a === '--quick') Object.assign(options, { runs: 3, handovers: 100, idleMs: 3000 });
+  else throw new Error(`unknown argument ${a}`);
+}
+options.out ??= join(options.pageDir, '..', 'bench-web');
+mkdirSync(options.out, { recursive: true });
+
+const log = (...m) => console.error('bench-web:', ...m);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const median = (xs) => {
+  const s = xs.slice().sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+
+// ---- what runs in the pages
+
+// Notes the moment the widget's rows first show `target` (the rows, trailing blanks
+// dropped). The rows are the widget's own DOM, so the guide and the floor are timed alike.
+function watchForScreen(target) {
+  const want = target.map((r) => r.trimEnd());
+  const shows = () => {
+    const rows = document.querySelector('.xterm-rows');
+    if (!rows || rows.children.length < want.length) return false;
+    for (let i = 0; i < want.length; i++) {
+      if (rows.children[i].textContent.replace(/\u00a0/g, ' ').trimEnd() !== want[i]) return false;
+    }
+    return true;
+  };
+  const observer = new MutationObserver(() => {
+    if (shows()) {
+      window.__shownAt = performance.now();
+      observer.disconnect();
+    }
+  });
+  observer.observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+// Keeps every piece the module hands to the widget, as it goes by.
+function recordShownBytes() {
+  window.__shown = [];
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (m) => {
+      // The module's own `var Module = Module` sets it again: wrap it once.
+      if (m === module) return;
+      module = m;
+      const show = m.showBytes;
+      m.showBytes = function (bytes) {
+        window.__shown.push({ at: performance.now(), bytes: Array.from(bytes) });
+        return show.call(this, bytes);
+      };
+    },
+  });
+}
+
+// Counts the callbacks of timers and animation frames that run.
+function countCallbacks() {
+  const calls = { timeout: 0, interval: 0, frame: 0 };
+  window.__calls = calls;
+  const wrap = (name, key) => {
+    const original = window[name];
+    window[name] = function (f, ...rest) {
+      if (typeof f === 'function') {
+        const g = f;
+        f = function (...a) { calls[key]++; return g.apply(this, a); };
+      }
+      return original.call(this, f, ...rest);
+    };
+  };
+  wrap('setTimeout', 'timeout');
+  wrap('setInterval', 'interval');
+  wrap('requestAnimationFrame', 'frame');
+}
+
+const noCursorAnimation = '#screen .xterm-cursor { animation: none !important; }';
+
+// ---- the browser
+
+const browser = await puppeteer.launch({
+  executablePath: options.chromium,
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--allow-file-access-from-files'],
+});
+const version = await browser.version();
+const guideUrl = pathToFileURL(join(options.pageDir, 'index.html')).href;
+
+async function freshPage(setup = []) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`pageerror: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  for (const [f, ...args] of setup) await page.evaluateOnNewDocument(f, ...args);
+  return { page, context, problems, close: () => context.close() };
+}
+
+const screenOf = (page) => page.evaluate(() => ({ rows: window.guide.text(), cursor: window.guide.cursor() }));
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+// Waits until the screen has stopped changing for `quietMs`, and returns it.
+async function settled(page, quietMs = 400, ms = 10000) {
+  const deadline = Date.now() + ms;
+  let last = await screenOf(page);
+  let since = Date.now();
+  while (Date.now() - since < quietMs) {
+    if (Date.now() > deadline) throw new Error('the screen did not settle');
+    await sleep(20);
+    const now = await screenOf(page);
+    if (!same(now, last)) { last = now; since = Date.now(); }
+  }
+  return last;
+}
+
+async function metrics(session) {
+  const { metrics: list } = await session.send('Performance.getMetrics');
+  return Object.fromEntries(list.map((m) => [m.name, m.value]));
+}
+
+const figures = { version, options: { runs: options.runs, handovers: options.handovers, idleMs: options.idleMs } };
+
+try {
+  // ---- the guide's first frame, its bytes, a typed digit and the list it leads to
+  log('recording the first frame');
+  const rec = await freshPage([[recordShownBytes]]);
+  await rec.page.goto(guideUrl);
+  await rec.page.waitForFunction(() => window.guide !== undefined && window.__shown.length > 0);
+  const menu = await settled(rec.page);
+  const frameChunks = await rec.page.evaluate(() => window.__shown);
+  const frame = frameChunks.flatMap((c) => c.bytes);
+  figures.firstFrame = { bytes: frame.length, writes: frameChunks.length };
+
+  await rec.page.evaluate(() => { window.__shown = []; });
+  await rec.page.keyboard.type('5');
+  await settled(rec.page);
+  const digit = await rec.page.evaluate(() => window.__shown);
+  figures.digit = { bytes: digit.reduce((n, c) => n + c.bytes.length, 0), writes: digit.length };
+
+  await rec.page.keyboard.type('\r');
+  await rec.page.waitForFunction((m) => window.guide.text().join('\n') !== m, {}, menu.rows.join('\n'));
+  const list = await settled(rec.page);
+  if (rec.problems.length) throw new Error(`the guide's page reported:\n${rec.problems.join('\n')}`);
+  await rec.close();
+
+  // ---- the floor page, beside the guide's files
+  const floorDir = join(options.out, 'floor');
+  mkdirSync(floorDir, { recursive: true });
+  for (const f of ['xterm.js', 'xterm.css', 'guide.css']) copyFileSync(join(options.pageDir, f), join(floorDir, f));
+  // The widget made with the very options guide.js gives it.
+  const guideJs = readFileSync(join(options.pageDir, 'guide.js'), 'utf8');
+  const constants = guideJs.match(/^\s*var (COLS|ROWS|BASE_FONT) = .*;$/gm);
+  const terminal = guideJs.match(/^\s*var term = new Terminal\(\{[\s\S]*?\n\s*\}\);$/m);
+  if (!constants || constants.length !== 3 || !terminal) {
+    throw new Error('guide.js no longer makes its widget as the floor page expects; update bench/web');
+  }
+  const floorHtml = readFileSync(join(root, 'bench', 'web', 'floor.html'), 'utf8')
+    .replace('/*@TERMINAL@*/', [...constants, terminal[0]].join('\n'))
+    .replace('/*@FRAME@*/', frame.join(','));
+  writeFileSync(join(floorDir, 'index.html'), floorHtml);
+  const floorUrl = pathToFileURL(join(floorDir, 'index.html')).href;
+
+  // ---- navigation to the menu's first frame, from disk; and what each page requests
+  const requested = { guide: new Set(), floor: new Set() };
+  const nav = { guide: [], floor: [] };
+  for (let run = 0; run < options.runs; run++) {
+    for (const [name, url] of [['guide', guideUrl], ['floor', floorUrl]]) {
+      const p = await freshPage([[watchForScreen, menu.rows]]);
+      p.page.on('request', (r) => { if (r.url().startsWith('file:')) requested[name].add(r.url()); });
+      await p.page.goto(url);
+      await p.page.waitForFunction(() => window.__shownAt !== undefined, { timeout: 15000 });
+      nav[name].push(await p.page.evaluate(() => window.__shownAt));
+      if (p.problems.length) throw new Error(`the ${name} page reported:\n${p.problems.join('\n')}`);
+      await p.close();
+    }
+    log(`navigation run ${run + 1}: guide ${nav.guide.at(-1).toFixed(1)} ms, floor ${nav.floor.at(-1).toFixed(1)} ms`);
+  }
+  figures.navigation = { guide: median(nav.guide), floor: median(nav.floor), runs: nav };
+
+  // ---- everything each page loads, compressed one file at a time
+  const gzip9 = (data) => {
+    const r = spawnSync('gzip', ['-9', '-c', '-n'], { input: data, maxBuffer: 1 << 28 });
+    return r.status === 0 ? r.stdout.length : gzipSync(data, { level: 9 }).length;
+  };
+  figures.weight = {};
+  for (const name of ['guide', 'floor']) {
+    const files = [...requested[name]].map((u) => {
+      const data = readFileSync(fileURLToPath(u));
+      return { file: fileURLToPath(u).slice((name === 'guide' ? options.pageDir : floorDir).length + 1), raw: data.length, gzip: gzip9(data) };
+    });
+    figures.weight[name] = {
+      files,
+      raw: files.reduce((n, f) => n + f.raw, 0),
+      gzip: files.reduce((n, f) => n + f.gzip, 0),
+    };
+  }
+
+  // ---- the page's own work while it waits at the menu prompt
+  // The cursor's blinking (a CSS animation) and the focused widget's text caret both
+  // repaint; each is also measured away, to see what they cost.
+  figures.idle = {};
+  const idleVariants = [['', []], ['NoAnimation', [noCursorAnimation]], ['Blurred', [noCursorAnimation, 'blur']]];
+  for (const [variant, changes] of idleVariants) {
+    for (const [name, url] of [['guide', guideUrl], ['floor', floorUrl]]) {
+      const p = await freshPage([[watchForScreen, menu.rows], [countCallbacks]]);
+      await p.page.goto(url);
+      await p.page.waitForFunction(() => window.__shownAt !== undefined, { timeout: 15000 });
+      for (const change of changes) {
+        if (change === 'blur') await p.page.evaluate(() => document.activeElement?.blur());
+        else await p.page.addStyleTag({ content: change });
+      }
+      await sleep(1000);
+      const session = await p.page.createCDPSession();
+      await session.send('Performance.enable');
+      const calls0 = await p.page.evaluate(() => ({ ...window.__calls }));
+      const m0 = await metrics(session);
+      await sleep(options.idleMs);
+      const m1 = await metrics(session);
+      const calls1 = await p.page.evaluate(() => ({ ...window.__calls }));
+      const diff = (k) => (m1[k] ?? 0) - (m0[k] ?? 0);
+      const key = name + variant;
+      figures.idle[key] = {
+        taskMs: diff('TaskDuration') * 1000,
+        scriptMs: diff('ScriptDuration') * 1000,
+        styleMs: diff('RecalcStyleDuration') * 1000,
+        layoutMs: diff('LayoutDuration') * 1000,
+        styleCount: diff('RecalcStyleCount'),
+        layoutCount: diff('LayoutCount'),
+        timeouts: calls1.timeout - calls0.timeout,
+        intervals: calls1.interval - calls0.interval,
+        frames: calls1.frame - calls0.frame,
+      };
+      log(`idle ${key}: ${JSON.stringify(figures.idle[key])}`);
+      await p.close();
+    }
+  }
+
+  // ---- memory over hand-overs: the menu to the D5 list and back, again and again
+  log(`${options.handovers} hand-overs`);
+  {
+    const p = await freshPage();
+    await p.page.goto(guideUrl);
+    await p.page.waitForFunction(() => window.guide !== undefined);
+    const session = await p.page.createCDPSession();
+    await session.send('Performance.enable');
+    const target = (s) => JSON.stringify({ rows: s.rows, row: s.cursor.row, col: s.cursor.col });
+    const shows = (page, want) => page.waitForFunction((w) => {
+      const c = window.guide.cursor();
+      return JSON.stringify({ rows: window.guide.text(), row: c.row, col: c.col }) === w;
+    }, { timeout: 10000 }, want);
+    const memoryNow = async (done) => {
+      await session.send('HeapProfiler.collectGarbage');
+      await session.send('HeapProfiler.collectGarbage');
+      const m = await metrics(session);
+      const module = await p.page.evaluate(() => window.guide.memory());
+      return { done, module, jsHeap: m.JSHeapUsedSize };
+    };
+    await shows(p.page, target(menu));
+    await sleep(500);
+    const samples = [await memoryNow(0)];
+    const times = [];
+    const every = Math.max(2, Math.round(options.handovers / 10 / 2) * 2);
+    for (let i = 0; i < options.handovers; i++) {
+      const toList = i % 2 === 0;
+      const t0 = performance.now();
+      await p.page.keyboard.type(toList ? '5\r' : '99\r');
+      await shows(p.page, target(toList ? list : menu));
+      times.push(performance.now() - t0);
+      if ((i + 1) % every === 0 || i + 1 === options.handovers) {
+        samples.push(await memoryNow(i + 1));
+        log(`after ${i + 1}: ${JSON.stringify(samples.at(-1))}`);
+      }
+    }
+    if (p.problems.length) throw new Error(`the guide's page reported:\n${p.problems.join('\n')}`);
+    await p.close();
+    figures.handovers = { samples, medianMs: median(times), maxMs: Math.max(...times) };
+  }
+} finally {
+  await browser.close();
+}
+
+// ---- the figures
+
+const ms = (x) => `${x.toFixed(1)} ms`;
+const kB = (x) => `${(x / 1000).toFixed(1)} kB`;
+const MiB = (x) => `${(x / 1048576).toFixed(2)} MiB`;
+const signed = (x) => `${x >= 0 ? '+' : '−'}${Math.abs(x / 1024).toFixed(0)} KiB`;
+const idleRow = (f) => `${ms(f.taskMs)} (${f.timeouts + f.intervals} timer, ${f.frames} frame callbacks; ${f.styleCount} style recalcs)`;
+const span = (key) => {
+  const s = figures.handovers.samples;
+  const values = s.map((x) => x[key]);
+  const spread = Math.max(...values) - Math.min(...values);
+  return `${MiB(values[0])} to ${MiB(values.at(-1))} (${signed(values.at(-1) - values[0])}; spread ${signed(spread).slice(1)})`;
+};
+const { navigation: nv, weight: w, idle, digit } = figures;
+const n = options.handovers.toLocaleString('en');
+const idleS = `${options.idleMs / 1000} s`;
+const table = [
+  '| measure | guide page | floor page | target |',
+  '|---|---:|---:|---|',
+  `| navigation from disk to the menu's first frame (median of ${options.runs}) | ${ms(nv.guide)}, ${(nv.guide / nv.floor).toFixed(2)} x | ${ms(nv.floor)} | at most 1.5 x the floor |`,
+  `| bytes to the widget for a digit typed at the menu prompt | ${digit.bytes} (${digit.writes} write${digit.writes === 1 ? '' : 's'}) |  | 1 |`,
+  `| main-thread task time over ${idleS} waiting at the menu prompt | ${idleRow(idle.guide)} | ${idleRow(idle.floor)} | under 100 ms |`,
+  `| the same, cursor animation off | ${idleRow(idle.guideNoAnimation)} | ${idleRow(idle.floorNoAnimation)} |  |`,
+  `| the same, cursor animation off and the widget not focused | ${idleRow(idle.guideBlurred)} | ${idleRow(idle.floorBlurred)} |  |`,
+  `| everything the page loads, gzip -9 per file | ${kB(w.guide.gzip)} (${w.guide.files.length} files, ${kB(w.guide.raw)} raw) | ${kB(w.floor.gzip)} (${w.floor.files.length} files) | under 250 kB |`,
+  `| module memory over ${n} hand-overs | ${span('module')} |  | within 1 MiB |`,
+  `| JS heap after GC over ${n} hand-overs | ${span('jsHeap')} |  | within 1 MiB |`,
+  `| one hand-over, typed keys to the whole screen (median) | ${ms(figures.handovers.medianMs)} |  |  |`,
+].join('\n');
+const warm = figures.handovers.samples[1];
+const last = figures.handovers.samples.at(-1);
+const notes = [
+  '',
+  `JS heap from hand-over ${warm.done} on, once the code it runs is compiled: ${signed(last.jsHeap - warm.jsHeap)}.`,
+  `The module's first frame: ${figures.firstFrame.bytes} bytes in ${figures.firstFrame.writes} write(s), replayed by the floor page. ` +
+    `Files, compressed: ${w.guide.files.map((f) => `${f.file} ${kB(f.gzip)}`).join(', ')}. ` +
+    `${version.replace('/', ' ')}, headless; kB = 1000 bytes.`,
+].join('\n');
+
+writeFileSync(join(options.out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+writeFileSync(join(options.out, 'figures.md'), table + '\n' + notes + '\n');
+console.log(table + '\n' + notes);
