@@ -20,10 +20,13 @@ export function sharedBrowser() {
 // A fresh page for one test; `finish` checks that the browser's console stayed quiet.
 export async function freshGuide(browser, url) {
   const g = await openGuide(browser, url);
+  // The console names no address for a refused load; the responses do.
+  const refused = [];
+  g.page.on('response', (r) => { if (r.status() >= 400) refused.push(`${r.status()} ${r.url()}`); });
   return {
     ...g,
     async finish() {
-      assert.deepEqual(g.problems, [], 'the browser reported problems');
+      assert.deepEqual(g.problems, [], `the browser reported problems ${refused.join(', ')}`);
       await g.page.close();
     },
   };
