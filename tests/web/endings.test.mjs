@@ -82,6 +82,9 @@ test('Exit Program ends the chain; a key or a tap on the screen starts the menu 
   ];
   const g = await freshGuide(browser());
   await showsMenu(g.page);
+  // While the chain runs a tap only gives the keyboard to the screen.
+  await g.page.click('#screen');
+  await staysAt(g.page, menu(), menuAt());
   for (const [way, restart] of ways) {
     await type(g.page, '8\r');
     await waitForState(g.page, 'ended');
