@@ -20,7 +20,7 @@ const puppeteer = require('puppeteer-core');
 const options = {
   pageDir: join(root, 'build-web-b', 'page'),
   out: null,
-  runs: 9,
+  runs: 15,
   handovers: 1000,
   idleMs: 10000,
   chromium: process.env.DAZIDO_CHROMIUM ?? '/usr/bin/chromium',
