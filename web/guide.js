@@ -88,7 +88,11 @@
     term.focus();
     window.Module.tapped();
   });
-  ended.addEventListener('pointerdown', function () { window.Module.tapped(); });
+  ended.addEventListener('pointerdown', function (e) {
+    e.preventDefault();  // the widget keeps the focus
+    term.focus();
+    window.Module.tapped();
+  });
   reader.addEventListener('change', function () {
     term.options.screenReaderMode = reader.checked;
     term.focus();
