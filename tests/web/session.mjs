@@ -4,10 +4,8 @@
 import { before, after as afterAll } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, openGuide, screenOf, expected, kHitAnyKey, withText, menu, list,
+  launch, openGuide, screenOf, expected, kHitAnyKey, withText, menu, list, shows, sleep,
 } from './support.mjs';
-
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // One browser for the tests of a file; `browser()` gives it.
 export function sharedBrowser() {
@@ -30,54 +28,6 @@ export async function freshGuide(browser, url) {
       await g.page.close();
     },
   };
-}
-
-async function cursorShape(page) {
-  return page.evaluate(() => {
-    const c = document.querySelector('#screen .xterm-cursor');
-    if (!c) return null;
-    if (c.classList.contains('xterm-cursor-block')) return 'block';
-    if (c.classList.contains('xterm-cursor-underline')) return 'underline';
-    return 'other';
-  });
-}
-
-function rowMatches(seen, want) {
-  return want instanceof RegExp ? want.test(seen) : seen === want;
-}
-
-// Waits for the whole screen: `rows` holds strings or patterns for all 25 rows; `cursor`
-// may give row, col, visible (default true when row is given) and shape ('underline' for
-// overwrite, 'block' for insert).
-export async function shows(page, rows, cursor = null, ms = 5000) {
-  assert.equal(rows.length, 25);
-  const deadline = Date.now() + ms;
-  let seen;
-  let shape = null;
-  for (;;) {
-    seen = await screenOf(page);
-    const sameRows = seen.rows.every((r, i) => rowMatches(r, rows[i]));
-    let cursorOk = true;
-    if (cursor) {
-      const visible = cursor.visible ?? true;
-      if (seen.cursor.visible !== visible) cursorOk = false;
-      if (cursor.row !== undefined && (seen.cursor.row !== cursor.row || seen.cursor.col !== cursor.col)) {
-        cursorOk = false;
-      }
-      if (cursorOk && cursor.shape) {
-        shape = await cursorShape(page);
-        cursorOk = shape === cursor.shape;
-      }
-    }
-    if (sameRows && cursorOk) return seen;
-    if (Date.now() > deadline) break;
-    await sleep(20);
-  }
-  const lines = seen.rows.map((r, i) => `${rowMatches(r, rows[i]) ? ' ' : '>'}|${r}|${rows[i] instanceof RegExp ? '  want ' + rows[i] : ''}`);
-  const want = rows.map((r) => `|${r}|`);
-  throw new Error(`the page shows\n${lines.join('\n')}\ncursor ${seen.cursor.row},${seen.cursor.col} ` +
-    `${seen.cursor.visible ? 'visible' : 'hidden'}${shape ? ' ' + shape : ''}\nexpected\n${want.join('\n')}\n` +
-    `cursor ${JSON.stringify(cursor)}`);
 }
 
 // Shows `rows` now and still after `ms`, for keys that must change nothing.
@@ -189,4 +139,4 @@ export async function endedShown(page) {
   });
 }
 
-export { menu, list };
+export { menu, list, shows, sleep };

@@ -1,6 +1,7 @@
 // Driving the page in Debian's Chromium through puppeteer-core, which downloads no
 // browser: opening it from disk or from a static server on 127.0.0.1, typing into the
 // widget, and waiting for whole screens read back through window.guide.
+import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -77,23 +78,54 @@ export async function screenOf(page) {
   }));
 }
 
-// Waits until the page shows `rows`, and with `cursor` given ({row, col}) the cursor
-// visible there; fails with both screens when it does not within `ms`.
-export async function waitForScreen(page, rows, cursor = null, ms = 5000) {
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function cursorShape(page) {
+  return page.evaluate(() => {
+    const c = document.querySelector('#screen .xterm-cursor');
+    if (!c) return null;
+    if (c.classList.contains('xterm-cursor-block')) return 'block';
+    if (c.classList.contains('xterm-cursor-underline')) return 'underline';
+    return 'other';
+  });
+}
+
+function rowMatches(seen, want) {
+  return want instanceof RegExp ? want.test(seen) : seen === want;
+}
+
+// Waits for the whole screen: `rows` holds strings or patterns for all 25 rows; `cursor`
+// may give row, col, visible (default true when row is given) and shape ('underline' for
+// overwrite, 'block' for insert).
+export async function shows(page, rows, cursor = null, ms = 5000) {
+  assert.equal(rows.length, 25);
   const deadline = Date.now() + ms;
   let seen;
+  let shape = null;
   for (;;) {
     seen = await screenOf(page);
-    const same = seen.rows.length === rows.length && seen.rows.every((r, i) => r === rows[i]);
-    const cursorOk = !cursor ||
-      (seen.cursor.visible && seen.cursor.row === cursor.row && seen.cursor.col === cursor.col);
-    if (same && cursorOk) return seen;
+    const sameRows = seen.rows.every((r, i) => rowMatches(r, rows[i]));
+    let cursorOk = true;
+    if (cursor) {
+      const visible = cursor.visible ?? true;
+      if (seen.cursor.visible !== visible) cursorOk = false;
+      if (cursor.row !== undefined && (seen.cursor.row !== cursor.row || seen.cursor.col !== cursor.col)) {
+        cursorOk = false;
+      }
+      if (cursorOk && cursor.shape) {
+        shape = await cursorShape(page);
+        cursorOk = shape === cursor.shape;
+      }
+    }
+    if (sameRows && cursorOk) return seen;
     if (Date.now() > deadline) break;
-    await new Promise((r) => setTimeout(r, 20));
+    await sleep(20);
   }
-  const want = cursor ? `cursor ${cursor.row},${cursor.col} visible` : '';
-  throw new Error(`the page shows\n${seen.rows.join('\n')}\ncursor ${seen.cursor.row},${seen.cursor.col} ` +
-    `${seen.cursor.visible ? 'visible' : 'hidden'}\nexpected\n${rows.join('\n')}\n${want}`);
+  const lines = seen.rows.map((r, i) => `${rowMatches(r, rows[i]) ? ' ' : '>'}|${r}|${rows[i] instanceof RegExp ? '  want ' + rows[i] : ''}`);
+  const want = rows.map((r) => `|${r}|`);
+  throw new Error(`the page shows\n${lines.join('\n')}\ncursor ${seen.cursor.row},${seen.cursor.col} ` +
+    `${seen.cursor.visible ? 'visible' : 'hidden'}${shape ? ' ' + shape : ''}\nexpected\n${want.join('\n')}\n` +
+    `cursor ${JSON.stringify(cursor)}`);
 }
 
 export async function waitForState(page, state, ms = 5000) {
@@ -108,23 +140,16 @@ export function withText(rows, row, col, text) {
   return out;
 }
 
-// A blank screen with (row, col, text) placements, as the terminal tests build them.
-export function screenWith(placements) {
-  let rows = Array.from({ length: 25 }, () => ' '.repeat(80));
-  for (const [row, col, text] of placements) rows = withText(rows, row, col, text);
-  return rows;
-}
-
 export const menu = (typed = '') => withText(expected.menu, expected.menuPromptRow, 1, expected.menuPrompt + typed);
 export const menuCursor = (typed = '') => ({ row: expected.menuPromptRow, col: expected.menuPrompt.length + typed.length + 1 });
 export const list = (c, typed = '') => withText(c.list, c.promptRow, 1, expected.listPrompt + typed);
 export const listCursor = (c, typed = '') => ({ row: c.promptRow, col: expected.listPrompt.length + typed.length + 1 });
 
 export async function showsMenu(page, typed = '') {
-  return waitForScreen(page, menu(typed), menuCursor(typed));
+  return shows(page, menu(typed), menuCursor(typed));
 }
 export async function showsList(page, c, typed = '') {
-  return waitForScreen(page, list(c, typed), listCursor(c, typed));
+  return shows(page, list(c, typed), listCursor(c, typed));
 }
 
 // Keys typed into the widget as a person would (puppeteer's key names for the others).
