@@ -3,15 +3,11 @@
 import { test } from 'node:test';
 import { expected, type, paste, showsMenu, showsList } from './support.mjs';
 import {
-  sharedBrowser, freshGuide, shows, staysAt, list, listAt, withEntry, keys, K,
+  sharedBrowser, freshGuide, shows, showsCard, staysAt, list, listAt, withEntry, keys, K,
 } from './session.mjs';
 
 const browser = sharedBrowser();
 const cat = expected.categories;
-
-async function showsCard(page, c, n) {
-  await shows(page, c.cards[n - 1].screen, { visible: false });
-}
 
 test('editing keys: the entry, the cursor and its shape, and the card the line picks', async () => {
   const c = cat['5'];

@@ -3,16 +3,11 @@
 import { test } from 'node:test';
 import { expected, type, showsMenu, showsList } from './support.mjs';
 import {
-  sharedBrowser, freshGuide, shows, menu, list, menuAt, listAt, refusedAtList, refusedAtMenu,
+  sharedBrowser, freshGuide, shows, showsCard, menu, list, menuAt, listAt, refusedAtList, refusedAtMenu,
 } from './session.mjs';
 
 const browser = sharedBrowser();
 const cat = expected.categories;
-
-async function showsCard(page, c, n) {
-  // A card waits for any key with the cursor hidden.
-  await shows(page, c.cards[n - 1].screen, { visible: false });
-}
 
 test('the menu, each list and every card, one after the other through the chain', async () => {
   const g = await freshGuide(browser());

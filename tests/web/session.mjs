@@ -30,6 +30,11 @@ export async function freshGuide(browser, url) {
   };
 }
 
+// Card `n` of category `c`: a card waits for any key with the cursor hidden.
+export async function showsCard(page, c, n) {
+  await shows(page, c.cards[n - 1].screen, { visible: false });
+}
+
 // Shows `rows` now and still after `ms`, for keys that must change nothing.
 export async function staysAt(page, rows, cursor = null, ms = 300) {
   await shows(page, rows, cursor);
