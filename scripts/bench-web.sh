@@ -2,13 +2,13 @@
 # Builds the page for speed and runs its benchmark in headless Chromium, beside a floor
 # page that only shows the menu's first frame in the same widget. Usage:
 #   scripts/bench-web.sh [build folder] [--readme] [--quick] [--runs N] [--handovers N] [--idle-ms MS]
-# The build folder is build-web-b unless given. The figures land in <build>/bench-web/
+# The build folder is build-bench-web unless given. The figures land in <build>/bench-web/
 # (figures.md, figures.json); with --readme they also replace those in README.md, between
 # its "web figures" markers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-web-b
+build=build-bench-web
 readme=false
 args=()
 while [[ $# -gt 0 ]]; do
@@ -27,9 +27,7 @@ if $readme && ! { grep -qF "$begin" README.md && grep -qF "$end" README.md; }; t
   exit 1
 fi
 
-if [[ -x scripts/install-deps.sh ]] && grep -q -- '--web' scripts/install-deps.sh; then
-  scripts/install-deps.sh --web
-fi
+scripts/install-deps.sh --web
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target dazido_page >/dev/null
 
