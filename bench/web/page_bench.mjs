@@ -2,7 +2,7 @@
 // only shows the menu's first frame in the same widget. Figures, not verdicts: each is
 // printed beside its target, and nothing here fails on a figure.
 //
-//   node bench/web/page_bench.mjs --page-dir build-web-b/page --out build-web-b/bench-web
+//   node bench/web/page_bench.mjs --page-dir build-bench-web/page --out build-bench-web/bench-web
 //     [--runs N] [--handovers N] [--idle-ms MS] [--quick]
 import { createRequire } from 'node:module';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -18,7 +18,7 @@ const puppeteer = require('puppeteer-core');
 // ---- arguments
 
 const options = {
-  pageDir: join(root, 'build-web-b', 'page'),
+  pageDir: join(root, 'build-bench-web', 'page'),
   out: null,
   runs: 15,
   handovers: 1000,
