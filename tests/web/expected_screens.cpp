@@ -20,7 +20,8 @@ std::string quoted(std::string_view s) {
 
 std::string rows(const std::vector<std::string>& screen) {
   std::string out = "[";
-  for (std::size_t i = 0; i < screen.size(); ++i) out += (i ? ",\n    " : "\n    ") + quoted(screen[i]);
+  for (std::size_t i = 0; i < screen.size(); ++i)
+    out += (i ? ",\n    " : "\n    ") + quoted(screen[i]);
   return out + "]";
 }
 
@@ -42,7 +43,8 @@ int main() {
                     ",\n\"listPrompt\": " + quoted(e2e::kListPrompt) +
                     ",\n\"menuPromptRow\": " + std::to_string(e2e::kMenuPromptRow) +
                     ",\n\"menu\": " + rows(e2e::menu_screen()) + ",\n\"categories\": {" +
-                    "\n\"5\": " + category(e2e::kMartinis) + ",\n\"6\": " +
-                    category(e2e::kChampagne) + ",\n\"7\": " + category(e2e::kCoffee) + "}\n}\n";
+                    "\n\"5\": " + category(e2e::kMartinis) +
+                    ",\n\"6\": " + category(e2e::kChampagne) +
+                    ",\n\"7\": " + category(e2e::kCoffee) + "}\n}\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
