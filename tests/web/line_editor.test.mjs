@@ -1,9 +1,9 @@
 // The line editor's keys typed through the widget at a list's prompt: what the entry
 // shows, where the cursor stands and in which shape, and the number the line gives.
 import { test } from 'node:test';
-import { expected, type, paste, showsMenu, showsList } from './support.mjs';
+import { expected, type, paste, showsList } from './support.mjs';
 import {
-  sharedBrowser, freshGuide, shows, showsCard, staysAt, list, listAt, withEntry, keys, K,
+  sharedBrowser, guideAtList, shows, showsCard, staysAt, list, listAt, withEntry, keys, K,
 } from './session.mjs';
 
 const browser = sharedBrowser();
@@ -40,10 +40,7 @@ test('editing keys: the entry, the cursor and its shape, and the card the line p
     [['13', K.up, K.f1], '13', 2, o, 13],
     [['15', K.left, K.ins, K.up, '2'], '125', 2, i, 1],
   ];
-  const g = await freshGuide(browser());
-  await showsMenu(g.page);
-  await type(g.page, '5\r');
-  await showsList(g.page, c);
+  const g = await guideAtList(browser(), '5');
   for (const [seq, entry, index, shape, card] of cases) {
     const name = JSON.stringify(seq.map((k) => (typeof k === 'string' ? k : k.key ?? `Ctrl+${k.ctrl}`)));
     await keys(g.page, seq);
@@ -59,10 +56,7 @@ test('editing keys: the entry, the cursor and its shape, and the card the line p
 
 test('Esc blanks an entry that flowed onto the next row', async () => {
   const c = cat['6'];
-  const g = await freshGuide(browser());
-  await showsMenu(g.page);
-  await type(g.page, '6\r');
-  await showsList(g.page, c);
+  const g = await guideAtList(browser(), '6');
   const long = '1'.repeat(40);
   await paste(g.page, long);
   await shows(g.page, withEntry(list(c), c.promptRow, expected.listPrompt, long), listAt(c, long));
@@ -75,10 +69,7 @@ test('Esc blanks an entry that flowed onto the next row', async () => {
 
 test('255 characters are the longest line; over a full line keys still type over it', async () => {
   const c = cat['6'];
-  const g = await freshGuide(browser());
-  await showsMenu(g.page);
-  await type(g.page, '6\r');
-  await showsList(g.page, c);
+  const g = await guideAtList(browser(), '6');
   const full = ' '.repeat(254) + '2';
   await paste(g.page, full);
   const at = (text, index) => ({ ...listAt(c, text.slice(0, index)) });

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { expected, type, paste, showsMenu, showsList, screenOf, waitForState, withText } from './support.mjs';
 import {
-  sharedBrowser, freshGuide, shows, list, listAt, menu, menuAt, withEntry, keys, K, sleep,
+  sharedBrowser, freshGuide, guideAtList, shows, list, listAt, menu, menuAt, withEntry, keys, K, sleep,
   kHitAnyKey, endedShown,
 } from './session.mjs';
 
@@ -17,10 +17,7 @@ const withLabels = (rows) => withText(rows, 25, 1, labelRow);
 
 test('every character code typed at a prompt, then the chain still works', async () => {
   const c = cat['6'];
-  const g = await freshGuide(browser());
-  await showsMenu(g.page);
-  await type(g.page, '6\r');
-  await showsList(g.page, c);
+  const g = await guideAtList(browser(), '6');
   // Enter and Ctrl+C end the entry; they come last, where their outcome is known.
   for (let code = 0; code < 256; code++) {
     if (code !== 3 && code !== 13) await g.page.keyboard.sendCharacter(String.fromCharCode(code));
@@ -55,10 +52,7 @@ test('every character code typed at a prompt, then the chain still works', async
 
 test('a 10 kB paste fills the entry in groups of 16 up to the limit, and the chain goes on', async () => {
   const c = cat['6'];
-  const g = await freshGuide(browser());
-  await showsMenu(g.page);
-  await type(g.page, '6\r');
-  await showsList(g.page, c);
+  const g = await guideAtList(browser(), '6');
   const text = '0123456789abcdefghijklmnopqrstuvwxyz'.repeat(300).slice(0, 10240);
   await paste(g.page, text);
   // Fifteen groups make 240 characters; every later group would pass 255 and is refused.

@@ -5,6 +5,7 @@ import { before, after as afterAll } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   launch, openGuide, screenOf, expected, kHitAnyKey, withText, menu, list, shows, sleep,
+  showsMenu, showsList, type,
 } from './support.mjs';
 
 // One browser for the tests of a file; `browser()` gives it.
@@ -28,6 +29,15 @@ export async function freshGuide(browser, url) {
       await g.page.close();
     },
   };
+}
+
+// A fresh page at category `entry`'s list, reached from the menu.
+export async function guideAtList(browser, entry) {
+  const g = await freshGuide(browser);
+  await showsMenu(g.page);
+  await type(g.page, `${entry}\r`);
+  await showsList(g.page, expected.categories[entry]);
+  return g;
 }
 
 // Card `n` of category `c`: a card waits for any key with the cursor hidden.
