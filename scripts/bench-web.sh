@@ -20,12 +20,7 @@ while [[ $# -gt 0 ]]; do
   esac
   shift
 done
-begin='<!-- web figures: begin -->'
-end='<!-- web figures: end -->'
-if $readme && ! { grep -qF "$begin" README.md && grep -qF "$end" README.md; }; then
-  echo "bench-web.sh: README.md has no web figures markers to put the table between" >&2
-  exit 1
-fi
+if $readme; then scripts/readme-figures.sh check "web figures"; fi
 
 scripts/install-deps.sh --web
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -33,12 +28,4 @@ cmake --build "$build" -j"$(nproc)" --target dazido_page >/dev/null
 
 node bench/web/page_bench.mjs --page-dir "$build/page" --out "$build/bench-web" "${args[@]}"
 
-if $readme; then
-  table=$build/bench-web/figures.md
-  awk -v begin="$begin" -v end="$end" -v table="$table" '
-    $0 == begin { print; while ((getline line < table) > 0) print line; inside = 1; next }
-    $0 == end { inside = 0 }
-    !inside' README.md >README.md.new
-  mv README.md.new README.md
-  echo "bench-web.sh: README.md has the web figures of this run" >&2
-fi
+if $readme; then scripts/readme-figures.sh put "web figures" "$build/bench-web/figures.md"; fi

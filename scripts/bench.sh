@@ -12,12 +12,7 @@ args=()
 for arg in "$@"; do
   if [[ $arg == --readme ]]; then readme=true; else args+=("$arg"); fi
 done
-begin='<!-- figures: begin -->'
-end='<!-- figures: end -->'
-if $readme && ! { grep -qF "$begin" README.md && grep -qF "$end" README.md; }; then
-  echo "bench.sh: README.md has no figures markers to put the table between" >&2
-  exit 1
-fi
+if $readme; then scripts/readme-figures.sh check figures; fi
 
 # The program benchmark drives the programs through the tests' pseudo-terminal driver, so the
 # tests' folder is configured too.
@@ -28,11 +23,4 @@ build-bench/bench/core_bench --benchmark_min_time=0.05
 table=build-bench/bench/figures.md
 build-bench/bench/program_bench --table "$table" "${args[@]}"
 
-if $readme; then
-  awk -v begin="$begin" -v end="$end" -v table="$table" '
-    $0 == begin { print; while ((getline line < table) > 0) print line; inside = 1; next }
-    $0 == end { inside = 0 }
-    !inside' README.md >README.md.new
-  mv README.md.new README.md
-  echo "bench.sh: README.md has the figures of this run" >&2
-fi
+if $readme; then scripts/readme-figures.sh put figures "$table"; fi
