@@ -1,6 +1,9 @@
 // The page around the guide: the terminal widget, 80 x 25 and scaled to the window,
-// wired to the module (dazido.js, loaded after this script), and `window.guide` for
-// scripts and tests.
+// wired to the module, and `window.guide` for scripts and tests.
+//
+// This script runs first, then the module's (dazido.js), then the widget's (xterm.js): the
+// module compiles in the background while the widget's script loads, and whatever the
+// programs show before the widget is made waits here for it.
 (function () {
   'use strict';
 
@@ -12,57 +15,23 @@
   var ended = document.getElementById('ended');
   var reader = document.getElementById('reader');
   var controls = document.getElementById('controls');
+  var full = document.getElementById('full');
 
-  var term = new Terminal({
-    cols: COLS,
-    rows: ROWS,
-    scrollback: 0,
-    cursorBlink: false,
-    cursorStyle: 'underline',
-    fontSize: BASE_FONT,
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
-    theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
-    screenReaderMode: false,
-  });
-  term.open(screen);
-
-  // Whether the program has the cursor shown (DECTCEM); the widget keeps it to itself.
-  var cursorVisible = true;
-  function noteCursor(shown) {
-    return function (params) {
-      for (var i = 0; i < params.length; i++) {
-        if (params[i] === 25) cursorVisible = shown;
-      }
-      return false;  // the widget acts on it too
-    };
-  }
-  term.parser.registerCsiHandler({ prefix: '?', final: 'h' }, noteCursor(true));
-  term.parser.registerCsiHandler({ prefix: '?', final: 'l' }, noteCursor(false));
-
-  // The font as large as the window allows for the whole 80 x 25 screen.
-  function fit() {
-    var size = term.options.fontSize;
-    var box = screen.getBoundingClientRect();
-    if (box.width === 0 || box.height === 0) return;
-    // Room below the screen for the message and the controls, with their margins.
-    var spare = ended.offsetHeight + controls.offsetHeight + 32;
-    var scale = Math.min(window.innerWidth / box.width, (window.innerHeight - spare) / box.height);
-    var fitted = Math.max(6, Math.floor(size * scale * 0.98));
-    if (fitted !== size) term.options.fontSize = fitted;
-  }
-  window.addEventListener('resize', fit);
-  fit();
-
+  var widget = null;     // the Terminal, once made
+  var shownEarly = [];   // bytes for the widget before it was made
+  var typedEarly = [];   // keys typed before the module's script ran; the module takes them
   var state = 'running';
+  var cursorVisible = true;  // DECTCEM, which the widget keeps to itself
 
-  // Keys typed before the module's script has run wait here; the module takes them first.
-  var typedEarly = [];
   window.Module = {
     typedEarly: typedEarly,
     typed: function (data) { typedEarly.push(data); },
     ctrlBreak: function () {},
     tapped: function () {},
-    showBytes: function (bytes) { term.write(bytes); },
+    showBytes: function (bytes) {
+      if (widget) widget.write(bytes);
+      else shownEarly.push(bytes);
+    },
     onChainEnded: function () {
       state = 'ended';
       ended.hidden = false;
@@ -73,57 +42,102 @@
     },
   };
 
-  term.onData(function (data) { window.Module.typed(data); });
-  // Ctrl+Pause stands for Ctrl+Break; everything else goes to the widget.
-  term.attachCustomKeyEventHandler(function (e) {
-    if (e.ctrlKey && (e.code === 'Pause' || e.key === 'Pause' || e.key === 'Cancel')) {
-      if (e.type === 'keydown') window.Module.ctrlBreak();
-      e.preventDefault();
-      return false;
+  function makeWidget() {
+    var term = new Terminal({
+      cols: COLS,
+      rows: ROWS,
+      scrollback: 0,
+      cursorBlink: false,
+      cursorStyle: 'underline',
+      fontSize: BASE_FONT,
+      fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
+      theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
+      screenReaderMode: false,
+    });
+    term.open(screen);
+    widget = term;
+
+    function noteCursor(shown) {
+      return function (params) {
+        for (var i = 0; i < params.length; i++) {
+          if (params[i] === 25) cursorVisible = shown;
+        }
+        return false;  // the widget acts on it too
+      };
     }
-    return true;
-  });
-  // A tap brings up a touch device's keyboard, and after the end starts the guide again.
-  screen.addEventListener('pointerdown', function () {
-    term.focus();
-    window.Module.tapped();
-  });
-  ended.addEventListener('pointerdown', function (e) {
-    e.preventDefault();  // the widget keeps the focus
-    term.focus();
-    window.Module.tapped();
-  });
-  reader.addEventListener('change', function () {
-    term.options.screenReaderMode = reader.checked;
-    term.focus();
-  });
-  // The browser keeps Ctrl+T, Ctrl+W and Ctrl+N for itself; in full screen, where the
-  // browser allows it, the keyboard is locked to the page so that they reach the guide.
-  var full = document.getElementById('full');
-  full.addEventListener('click', function () {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-      return;
+    term.parser.registerCsiHandler({ prefix: '?', final: 'h' }, noteCursor(true));
+    term.parser.registerCsiHandler({ prefix: '?', final: 'l' }, noteCursor(false));
+    shownEarly.forEach(function (bytes) { term.write(bytes); });
+    shownEarly = [];
+
+    // The font as large as the window allows for the whole 80 x 25 screen.
+    function fit() {
+      var size = term.options.fontSize;
+      var box = screen.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0) return;
+      // Room below the screen for the message and the controls, with their margins.
+      var spare = ended.offsetHeight + controls.offsetHeight + 32;
+      var scale = Math.min(window.innerWidth / box.width, (window.innerHeight - spare) / box.height);
+      var fitted = Math.max(6, Math.floor(size * scale * 0.98));
+      if (fitted !== size) term.options.fontSize = fitted;
     }
-    document.documentElement.requestFullscreen().then(function () {
-      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
-    }).catch(function () {}).then(function () { term.focus(); });
-  });
-  document.addEventListener('fullscreenchange', function () {
-    full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    window.addEventListener('resize', fit);
     fit();
+
+    term.onData(function (data) { window.Module.typed(data); });
+    // Ctrl+Pause stands for Ctrl+Break; everything else goes to the widget.
+    term.attachCustomKeyEventHandler(function (e) {
+      if (e.ctrlKey && (e.code === 'Pause' || e.key === 'Pause' || e.key === 'Cancel')) {
+        if (e.type === 'keydown') window.Module.ctrlBreak();
+        e.preventDefault();
+        return false;
+      }
+      return true;
+    });
+    // A tap brings up a touch device's keyboard, and after the end starts the guide again.
+    screen.addEventListener('pointerdown', function () {
+      term.focus();
+      window.Module.tapped();
+    });
+    ended.addEventListener('pointerdown', function (e) {
+      e.preventDefault();  // the widget keeps the focus
+      term.focus();
+      window.Module.tapped();
+    });
+    reader.addEventListener('change', function () {
+      term.options.screenReaderMode = reader.checked;
+      term.focus();
+    });
+    // The browser keeps Ctrl+T, Ctrl+W and Ctrl+N for itself; in full screen, where the
+    // browser allows it, the keyboard is locked to the page so that they reach the guide.
+    full.addEventListener('click', function () {
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+        return;
+      }
+      document.documentElement.requestFullscreen().then(function () {
+        if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock();
+      }).catch(function () {}).then(function () { term.focus(); });
+    });
+    document.addEventListener('fullscreenchange', function () {
+      full.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+      fit();
+      term.focus();
+    });
+    if (!document.fullscreenEnabled) full.hidden = true;
     term.focus();
-  });
-  if (!document.fullscreenEnabled) full.hidden = true;
-  term.focus();
+  }
+
+  // The widget's script comes after this one and the module's.
+  if (typeof Terminal === 'undefined') document.addEventListener('DOMContentLoaded', makeWidget);
+  else makeWidget();
 
   window.guide = {
     // The 25 rows, each as 80 characters.
     text: function () {
-      var buffer = term.buffer.active;
       var rows = [];
       for (var i = 0; i < ROWS; i++) {
-        var line = buffer.getLine(buffer.baseY + i);
+        var line = widget && widget.buffer.active.getLine(widget.buffer.active.baseY + i);
         var s = line ? line.translateToString(false) : '';
         rows.push((s + ' '.repeat(COLS)).slice(0, COLS));
       }
@@ -131,7 +145,7 @@
     },
     // Counted from 1, as the programs count.
     cursor: function () {
-      var buffer = term.buffer.active;
+      var buffer = widget ? widget.buffer.active : { cursorX: 0, cursorY: 0 };
       return { row: buffer.cursorY + 1, col: buffer.cursorX + 1, visible: cursorVisible };
     },
     state: function () { return state; },
