@@ -4,16 +4,13 @@
 //
 //   node bench/web/page_bench.mjs --page-dir build-bench-web/page --out build-bench-web/bench-web
 //     [--runs N] [--handovers N] [--idle-ms MS] [--quick]
-import { createRequire } from 'node:module';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-const root = fileURLToPath(new URL('../..', import.meta.url));
-const require = createRequire(join(root, 'web', 'package.json'));
-const puppeteer = require('puppeteer-core');
+import { launch, root, screenOf, sleep } from '../../tests/web/browser.mjs';
 
 // ---- arguments
 
@@ -45,7 +42,6 @@ options.out ??= join(options.pageDir, '..', 'bench-web');
 mkdirSync(options.out, { recursive: true });
 
 const log = (...m) => console.error('bench-web:', ...m);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => {
   const s = xs.slice().sort((a, b) => a - b);
   const m = s.length >> 1;
@@ -118,11 +114,7 @@ const noCursorAnimation = '#screen .xterm-cursor { animation: none !important; }
 
 // ---- the browser
 
-const browser = await puppeteer.launch({
-  executablePath: options.chromium,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--allow-file-access-from-files'],
-});
+const browser = await launch(options.chromium);
 const version = await browser.version();
 const guideUrl = pathToFileURL(join(options.pageDir, 'index.html')).href;
 
@@ -136,7 +128,6 @@ async function freshPage(setup = []) {
   return { page, context, problems, close: () => context.close() };
 }
 
-const screenOf = (page) => page.evaluate(() => ({ rows: window.guide.text(), cursor: window.guide.cursor() }));
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 // Waits until the screen has stopped changing for `quietMs`, and returns it.

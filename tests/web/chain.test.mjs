@@ -1,18 +1,15 @@
 // The chain in the page: the menu, a hand-over to a list and back.
-import { test, before, after } from 'node:test';
-import assert from 'node:assert/strict';
-import { launch, openGuide, showsMenu, showsList, type, expected } from './support.mjs';
+import { test } from 'node:test';
+import { expected, freshGuide, sharedBrowser, showsList, showsMenu, type } from './support.mjs';
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+const browser = sharedBrowser();
 
 test('the menu, the martinis and back', async () => {
-  const { page, problems } = await openGuide(browser);
-  await showsMenu(page);
-  await type(page, '5\r');
-  await showsList(page, expected.categories['5']);
-  await type(page, '99\r');
-  await showsMenu(page);
-  assert.deepEqual(problems, []);
+  const g = await freshGuide(browser());
+  await showsMenu(g.page);
+  await type(g.page, '5\r');
+  await showsList(g.page, expected.categories['5']);
+  await type(g.page, '99\r');
+  await showsMenu(g.page);
+  await g.finish();
 });

@@ -2,11 +2,11 @@
 // at a prompt, and starting again at the menu by a key or a tap.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expected, type, paste, showsMenu, showsList, screenOf, waitForState, withText } from './support.mjs';
 import {
-  sharedBrowser, freshGuide, shows, staysAt, blank, menu, list, menuAt, keys, K, sleep,
-  reportRow, kHitAnyKey, endedShown,
-} from './session.mjs';
+  expected, type, paste, showsMenu, showsList, screenOf, waitForState, withText, sharedBrowser,
+  freshGuide, shows, staysAt, blank, menu, list, menuAt, keys, K, sleep, reportRow, kHitAnyKey,
+  endedShown,
+} from './support.mjs';
 
 const browser = sharedBrowser();
 const cat = expected.categories;

@@ -1,10 +1,10 @@
 // The line editor's keys typed through the widget at a list's prompt: what the entry
 // shows, where the cursor stands and in which shape, and the number the line gives.
 import { test } from 'node:test';
-import { expected, type, paste, showsList } from './support.mjs';
 import {
-  sharedBrowser, guideAtList, shows, showsCard, staysAt, list, listAt, withEntry, keys, K,
-} from './session.mjs';
+  expected, type, paste, showsList, sharedBrowser, guideAtList, shows, showsCard, staysAt, list,
+  listAt, withEntry, keys, K,
+} from './support.mjs';
 
 const browser = sharedBrowser();
 const cat = expected.categories;

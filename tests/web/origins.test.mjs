@@ -1,8 +1,10 @@
 // The page opened from disk and from a static server: the same chain either way, and
 // nothing asked of anywhere else.
 import { test } from 'node:test';
-import { expected, type, serve, fileUrl, showsMenu, showsList } from './support.mjs';
-import { sharedBrowser, freshGuide, shows, menu, menuAt } from './session.mjs';
+import {
+  expected, type, serve, fileUrl, showsMenu, showsList, sharedBrowser, freshGuide, shows, menu,
+  menuAt,
+} from './support.mjs';
 
 const browser = sharedBrowser();
 const cat = expected.categories;

@@ -2,8 +2,7 @@
 // screen reader switch, and light grey on black.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { showsMenu, type, expected, showsList } from './support.mjs';
-import { sharedBrowser, freshGuide } from './session.mjs';
+import { showsMenu, type, expected, showsList, sharedBrowser, freshGuide } from './support.mjs';
 
 const browser = sharedBrowser();
 

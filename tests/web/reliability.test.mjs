@@ -2,11 +2,11 @@
 // paste, and a reload at any point, which starts afresh at the menu.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { expected, type, paste, showsMenu, showsList, screenOf, waitForState, withText } from './support.mjs';
 import {
-  sharedBrowser, freshGuide, guideAtList, shows, list, listAt, menu, menuAt, withEntry, keys, K, sleep,
+  expected, type, paste, showsMenu, showsList, screenOf, waitForState, withText, sharedBrowser,
+  freshGuide, guideAtList, shows, list, listAt, menu, menuAt, withEntry, keys, K, sleep,
   kHitAnyKey, endedShown,
-} from './session.mjs';
+} from './support.mjs';
 
 const browser = sharedBrowser();
 const cat = expected.categories;

@@ -1,10 +1,10 @@
 // The screens of the chain in the page, compared whole: the menu, the lists, every card,
 // the way back, numbers that name nothing, and lines typed again.
 import { test } from 'node:test';
-import { expected, type, showsMenu, showsList } from './support.mjs';
 import {
-  sharedBrowser, freshGuide, shows, showsCard, menu, list, menuAt, listAt, refusedAtList, refusedAtMenu,
-} from './session.mjs';
+  expected, type, showsMenu, showsList, sharedBrowser, freshGuide, shows, showsCard, menu, list,
+  menuAt, listAt, refusedAtList, refusedAtMenu,
+} from './support.mjs';
 
 const browser = sharedBrowser();
 const cat = expected.categories;

@@ -1,19 +1,14 @@
-// Driving the page in Debian's Chromium through puppeteer-core, which downloads no
-// browser: opening it from disk or from a static server on 127.0.0.1, typing into the
-// widget, and waiting for whole screens read back through window.guide.
+// What the page's tests share: the screens the terminal tests expect, waiting for a whole
+// screen (rows that may be patterns, such as report addresses, and the cursor's place,
+// visibility and shape), one browser per file, the text area's own line ends for the
+// screens that scroll, and keys as the widget sends them.
+import { before, after as afterAll } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize } from 'node:path';
-import { pathToFileURL, fileURLToPath } from 'node:url';
+import { join } from 'node:path';
+import { launch, openGuide, root, screenOf, sleep, type } from './browser.mjs';
 
-const root = fileURLToPath(new URL('../..', import.meta.url));
-const require = createRequire(join(root, 'web', 'package.json'));
-const puppeteer = require('puppeteer-core');
-
-export const pageDir = process.env.DAZIDO_PAGE_DIR ?? join(root, 'build-web', 'page');
-export const chromium = process.env.DAZIDO_CHROMIUM ?? '/usr/bin/chromium';
+export * from './browser.mjs';
 
 // The screens the terminal tests expect, written out by expected_screens.
 export const expected = JSON.parse(readFileSync(
@@ -21,64 +16,6 @@ export const expected = JSON.parse(readFileSync(
   'utf8'));
 
 export const kHitAnyKey = 'Hit any key to return to system';
-
-export async function launch() {
-  return puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--allow-file-access-from-files'],
-  });
-}
-
-// A static server for the page's folder on 127.0.0.1; close() stops it.
-export async function serve(dir = pageDir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    const file = join(dir, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(dir)) {
-      res.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = readFileSync(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/index.html`, close: () => new Promise((r) => server.close(r)) };
-}
-
-export const fileUrl = () => pathToFileURL(join(pageDir, 'index.html')).href;
-
-// A page of the browser with the guide opened at `url`; every message the browser's
-// console and the page's errors give is kept in `problems`.
-export async function openGuide(browser, url = fileUrl()) {
-  const page = await browser.newPage();
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => problems.push(`pageerror: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
-  await page.goto(url);
-  await page.waitForFunction(() => window.guide !== undefined);
-  return { page, problems };
-}
-
-export async function screenOf(page) {
-  return page.evaluate(() => ({
-    rows: window.guide.text(),
-    cursor: window.guide.cursor(),
-    state: window.guide.state(),
-  }));
-}
-
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function cursorShape(page) {
   return page.evaluate(() => {
@@ -141,33 +78,156 @@ export function withText(rows, row, col, text) {
 }
 
 export const menu = (typed = '') => withText(expected.menu, expected.menuPromptRow, 1, expected.menuPrompt + typed);
-export const menuCursor = (typed = '') => ({ row: expected.menuPromptRow, col: expected.menuPrompt.length + typed.length + 1 });
 export const list = (c, typed = '') => withText(c.list, c.promptRow, 1, expected.listPrompt + typed);
-export const listCursor = (c, typed = '') => ({ row: c.promptRow, col: expected.listPrompt.length + typed.length + 1 });
 
 export async function showsMenu(page, typed = '') {
-  return shows(page, menu(typed), menuCursor(typed));
+  return shows(page, menu(typed), menuAt(typed));
 }
 export async function showsList(page, c, typed = '') {
-  return shows(page, list(c, typed), listCursor(c, typed));
+  return shows(page, list(c, typed), listAt(c, typed));
 }
 
-// Keys typed into the widget as a person would (puppeteer's key names for the others).
-export async function type(page, text) {
-  await page.keyboard.type(text);
-}
-export async function press(page, key, modifiers = []) {
-  for (const m of modifiers) await page.keyboard.down(m);
-  await page.keyboard.press(key);
-  for (const m of modifiers.slice().reverse()) await page.keyboard.up(m);
+// One browser for the tests of a file; `browser()` gives it.
+export function sharedBrowser() {
+  let b;
+  before(async () => { b = await launch(); });
+  afterAll(async () => { await b?.close(); });
+  return () => b;
 }
 
-// Text pasted into the widget in one piece, as from the clipboard.
-export async function paste(page, text) {
-  await page.evaluate((t) => {
-    const target = document.querySelector('#screen textarea');
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
+// A fresh page for one test; `finish` checks that the browser's console stayed quiet.
+export async function freshGuide(browser, url) {
+  const g = await openGuide(browser, url);
+  // The console names no address for a refused load; the responses do.
+  const refused = [];
+  g.page.on('response', (r) => { if (r.status() >= 400) refused.push(`${r.status()} ${r.url()}`); });
+  return {
+    ...g,
+    async finish() {
+      assert.deepEqual(g.problems, [], `the browser reported problems ${refused.join(', ')}`);
+      await g.page.close();
+    },
+  };
+}
+
+// A fresh page at category `entry`'s list, reached from the menu.
+export async function guideAtList(browser, entry) {
+  const g = await freshGuide(browser);
+  await showsMenu(g.page);
+  await type(g.page, `${entry}\r`);
+  await showsList(g.page, expected.categories[entry]);
+  return g;
+}
+
+// Card `n` of category `c`: a card waits for any key with the cursor hidden.
+export async function showsCard(page, c, n) {
+  await shows(page, c.cards[n - 1].screen, { visible: false });
+}
+
+// Shows `rows` now and still after `ms`, for keys that must change nothing.
+export async function staysAt(page, rows, cursor = null, ms = 300) {
+  await shows(page, rows, cursor);
+  await sleep(ms);
+  await shows(page, rows, cursor, 0);
+}
+
+export const blank = () => Array.from({ length: 25 }, () => ' '.repeat(80));
+export const pad = (s) => s.padEnd(80, ' ');
+
+// Where the cursor stands at a prompt with `typed` after it, the entry flowing over rows.
+export function cursorAfter(row, prompt, typed) {
+  const cells = prompt.length + typed.length;
+  return { row: row + Math.floor(cells / 80), col: (cells % 80) + 1 };
+}
+export const menuAt = (typed = '', shape) => ({ ...cursorAfter(expected.menuPromptRow, expected.menuPrompt, typed), shape });
+export const listAt = (c, typed = '', shape) => ({ ...cursorAfter(c.promptRow, expected.listPrompt, typed), shape });
+
+// A screen with a typed entry that flows past the right edge onto the following rows.
+export function withEntry(rows, row, prompt, typed) {
+  const area = new TextArea(rows, row, 1);
+  area.write(prompt + typed);
+  return area.rows;
+}
+
+// The text area as the console keeps it: rows 1 to 24 scroll by a line end on row 24,
+// row 25 never moves; a character past the right edge goes to the next row.
+export class TextArea {
+  constructor(rows, row, col) {
+    this.rows = rows.slice();
+    this.row = row;
+    this.col = col;
+  }
+  write(text) {
+    for (const ch of text) {
+      if (this.col > 80) this.lineEnd();
+      this.rows[this.row - 1] = withText(this.rows, this.row, this.col, ch)[this.row - 1];
+      this.col += 1;
+    }
+    return this;
+  }
+  lineEnd() {
+    this.col = 1;
+    if (this.row < 24) {
+      this.row += 1;
+    } else {
+      this.rows.splice(0, 1);
+      this.rows.splice(23, 0, ' '.repeat(80));
+    }
+    return this;
+  }
+  get cursor() { return { row: this.row, col: this.col }; }
+}
+
+// A refused line: below it an empty row, the message if any, "Redo from start" and the
+// prompt again.
+export function refused(rows, promptRow, prompt, typed, message = null) {
+  const area = new TextArea(rows, promptRow, 1);
+  area.write(prompt + typed).lineEnd();
+  if (message) area.lineEnd().write(message);
+  area.lineEnd().write('Redo from start').lineEnd().write(prompt);
+  return area;
+}
+export const refusedAtMenu = (typed, message) =>
+  refused(expected.menu, expected.menuPromptRow, expected.menuPrompt, typed, message);
+export const refusedAtList = (c, typed, message) =>
+  refused(c.list, c.promptRow, expected.listPrompt, typed, message);
+
+// An error report line: the text, the module name and an address whose segment the
+// program chooses; `offset` is given where it is fixed.
+export function reportRow(text, program, offset = '[0-9A-F]{4}') {
+  const head = `${text} in module ${program.padEnd(8, ' ')} at address `;
+  const escaped = head.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return new RegExp(`^${escaped}[0-9A-F]{4}:${offset} {${80 - head.length - 9}}$`);
+}
+
+// Keys as the widget sends them, and waits where the key decoder needs a pause: a lone
+// Esc is told from Alt+key by the time before the next key.
+export async function keys(page, seq) {
+  for (const k of seq) {
+    if (typeof k === 'string') {
+      await page.keyboard.type(k);
+    } else if (k.ctrl) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(k.ctrl);
+      await page.keyboard.up('Control');
+    } else {
+      await page.keyboard.press(k.key);
+      if (k.key === 'Escape') await sleep(120);
+    }
+  }
+}
+export const K = {
+  left: { key: 'ArrowLeft' }, right: { key: 'ArrowRight' }, home: { key: 'Home' }, end: { key: 'End' },
+  ins: { key: 'Insert' }, del: { key: 'Delete' }, bs: { key: 'Backspace' }, esc: { key: 'Escape' },
+  tab: { key: 'Tab' }, enter: { key: 'Enter' }, up: { key: 'ArrowUp' }, f1: { key: 'F1' },
+  ctrlLeft: { ctrl: 'ArrowLeft' }, ctrlRight: { ctrl: 'ArrowRight' }, ctrlC: { ctrl: 'c' },
+  ctrlE: { ctrl: 'e' }, ctrlT: { ctrl: 't' }, ctrlBreak: { ctrl: 'Pause' },
+};
+
+// Whether the line under the screen says that the guide has ended.
+export async function endedShown(page) {
+  return page.evaluate(() => {
+    const e = document.getElementById('ended');
+    return !e.hidden && e.getBoundingClientRect().height > 0 && getComputedStyle(e).display !== 'none';
+  });
 }
