@@ -9,7 +9,7 @@ namespace console::terminal::web {
 namespace {
 // clang-format off
 EM_JS(void, js_show, (const char* bytes, int length), {
-  Module.guidePage.show(HEAPU8.slice(bytes, bytes + length));
+  Module.showBytes(HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(int, js_typed_count, (), { return Module.guidePage.typedCount(); });
 EM_JS(int, js_take_typed, (), { return Module.guidePage.takeTyped(); });

@@ -45,7 +45,6 @@ Module.guidePage = (function () {
   Module.typedEarly = [];
 
   return {
-    show: function (bytes) { Module.showBytes(bytes); },
     typedCount: function () { return typed.length - next; },
     takeTyped: function () {
       if (next >= typed.length) return -1;
