@@ -90,6 +90,15 @@ TEST(ProgramPathTest, DirectoriesAndDots) {
       ok("SUB/D5", "C:\\PROG\\SUB/D5.EXE", "/PROG/SUB/D5.EXE"),
       ok("\\A\\.\\B\\..\\D5", "C:\\A\\D5.EXE", "/A/D5.EXE"),
       ok("..\\", "C:\\.EXE", "/.EXE"),
+      // A last component of dots is resolved as any other.
+      ok(".", "C:\\PROG\\.EXE", "/PROG/.EXE"),
+      ok("..", "C:\\.EXE", "/.EXE"),
+      ok("SUB\\..", "C:\\PROG\\.EXE", "/PROG/.EXE"),
+      ok("SUB\\.", "C:\\PROG\\SUB\\.EXE", "/PROG/SUB/.EXE"),
+      ok("\\A\\B\\..", "C:\\A\\.EXE", "/A/.EXE"),
+      bad("\\..", kBadFileName),
+      bad("..\\..", kBadFileName),
+      bad("D5\\..\\..", kBadFileName, "/"),
       bad("..\\..\\D5", kBadFileName),
       bad("\\..\\D5", kBadFileName),
       bad("..\\D5", kBadFileName, "/"),
@@ -177,6 +186,12 @@ TEST(ProgramPathTest, HostDirectoryIsUsedAsItIs) {
       ok("D5", "C:\\PROG\\D5.EXE", "/PROG/D5.EXE", "/PROG/"),
       // Characters refused in a name are no concern of the host's directory names.
       ok("D5", "C:\\a b+c;d\\D5.EXE", "/a b+c;d/D5.EXE", "/a b+c;d"),
+      // A "\\" in a host directory's name is part of that name, not a separator: the host
+      // path keeps it, and ".." climbs out of the whole name.
+      ok("D5", "C:\\a\\b\\D5.EXE", "/a\\b/D5.EXE", "/a\\b"),
+      ok("SUB\\D5", "C:\\x\\y\\z\\SUB\\D5.EXE", "/x\\y/z/SUB/D5.EXE", "/x\\y/z"),
+      ok("..\\D5", "C:\\x\\y\\D5.EXE", "/x\\y/D5.EXE", "/x\\y/z"),
+      ok("..\\D5", "C:\\D5.EXE", "/D5.EXE", "/a\\b"),
   });
 }
 
