@@ -18,6 +18,8 @@ namespace key_input = console::terminal::key_input;
 namespace signals = console::terminal::signals;
 using key_input::Woken;
 
+constexpr unsigned kChildSeconds = 10;
+
 // Runs `body` in a child whose standard input is an empty pipe kept open, with the
 // notices' handlers installed; `body` returns how the wait ended. The child's exit code
 // is that answer, or 100 + the answer of a second wait after the first.
@@ -26,6 +28,8 @@ int woken_in_child(const std::function<int(pid_t parent_of_input)>& body) {
   if (::pipe(in) != 0) return -1;
   pid_t child = ::fork();
   if (child == 0) {
+    // A wait that never ends fails the test in seconds: the alarm ends the child.
+    ::alarm(kChildSeconds);
     ::dup2(in[0], STDIN_FILENO);
     signals::install();
     ::_exit(body(::getpid()));
