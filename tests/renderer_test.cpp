@@ -422,7 +422,8 @@ TEST_P(RendererTest, RefusedLineAtTheBottomOfTheTextArea) {
 // rows show the prompt and the edited entry, the rest of the screen is untouched, and the
 // cursor stands at the cursor index. Removing a character sends its picture as a terminal
 // echoes, with the cursor shown throughout; so does erasing a few characters, where the
-// cursor would otherwise be hidden and shown around the frame.
+// cursor would otherwise be hidden and shown around the frame, also where the echo is
+// only the cheaper for that.
 TEST_P(RendererTest, LineEditsAtAPrompt) {
   constexpr int kBottom = console::core::kTextRows;
   const std::string prompt = "Make a selection and press ENTER for ingredients? ";
@@ -448,7 +449,9 @@ TEST_P(RendererTest, LineEditsAtAPrompt) {
     std::string entry;
     std::size_t index;
     Echo echo;
+    std::size_t echo_bytes = 0;  // where given, the most the edit may send: its echo's size
   };
+  const std::string eight = "12345678";
   const std::string twenty = "12345678901234567890";
   const std::string wraps = "abcdefghijklmnopqrstuvwxyz0123456789";  // past column 80
   const Case cases[] = {
@@ -480,6 +483,30 @@ TEST_P(RendererTest, LineEditsAtAPrompt) {
        1,
        Echo::kWhereTheCursorHides},
       {"Esc", typed("123"), {kEsc}, "", 0, Echo::kWhereTheCursorHides},
+      // Longer erases, where a frame of escape sequences is shorter by itself, and only
+      // hiding and showing the cursor around it can make the echo the cheaper: what is
+      // sent, cursor steps included, is never more than the echo.
+      {"Esc on an 8-character line",
+       typed(eight),
+       {kEsc},
+       "",
+       0,
+       Echo::kNotAsked,
+       8 + 8 + 8},  // back over the text, blanks over it, back again
+      {"Ctrl+End at the start of an 8-character line",
+       typed(eight, {kHome}),
+       {kCtrlEnd},
+       "",
+       0,
+       Echo::kNotAsked,
+       8 + 8},
+      {"Backspace in the middle of an 8-character line",
+       typed(eight, Keys(4, kLeft)),
+       {kBackspace},
+       "1235678",
+       3,
+       Echo::kNotAsked,
+       1 + 4 + 1 + 5},  // back one, the rest of the text and a blank, back to the cursor
       {"Ctrl+End at the start of a longer line",
        typed(twenty, {kHome}),
        {kCtrlEnd},
@@ -549,6 +576,9 @@ TEST_P(RendererTest, LineEditsAtAPrompt) {
         c.echo == Echo::kAlways || (c.echo == Echo::kWhereTheCursorHides && !caps_.civis.empty());
     if (echo) {
       EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << "the cursor was hidden";
+    }
+    if (c.echo_bytes != 0) {
+      EXPECT_LE(bytes.size(), c.echo_bytes) << "more than the plain echo: " << testing::PrintToString(bytes);
     }
   }
 }

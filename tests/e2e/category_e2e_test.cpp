@@ -159,7 +159,10 @@ TEST_P(Category, LinesWithoutANumberAreTypedAgain) {
     ProgramFolder dir;
     PtySession s(dir.start(c.program));
     ASSERT_TRUE(e2e::shows_list(s, c));
-    s.send(k.typed + "\r");
+    s.send(k.typed);
+    ASSERT_TRUE(e2e::shows_list(s, c, k.typed));
+    const std::size_t before_enter = s.output_size();
+    s.send("\r");
     // The list scrolls as far as the rows below the prompt need.
     std::vector<std::string> typed_screen = list_screen(c, k.typed);
     std::vector<std::string> tail = {std::string(80, ' ')};
@@ -174,6 +177,10 @@ TEST_P(Category, LinesWithoutANumberAreTypedAgain) {
     int prompt_row = static_cast<int>(c.prompt_row + tail.size());
     if (prompt_row > 24) prompt_row = 24;
     ASSERT_TRUE(e2e::shows(s, want, prompt_row, 51)) << k.typed;
+    // Line ends, the answer and the prompt are plain text, scrolling included: they go out
+    // as a terminal echoes, with the cursor shown all along.
+    EXPECT_EQ(s.output().find('\x1b', before_enter), std::string::npos)
+        << k.typed << ": the cursor was hidden and shown again around the answer";
     // The next line is taken as usual.
     s.send("2\r");
     ASSERT_TRUE(e2e::shows_card(s, c.drinks[1])) << k.typed;

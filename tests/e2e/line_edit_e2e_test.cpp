@@ -40,6 +40,16 @@ TEST(LineEdits, RemovingCharactersKeepsTheCursorShown) {
     steps.insert(steps.end(), more.begin(), more.end());
     return steps;
   };
+  auto eight = [](std::vector<Step> more) {
+    std::vector<Step> steps;
+    std::string entry;
+    for (char c = '1'; c <= '8'; ++c) {
+      entry += c;
+      steps.push_back({std::string(1, c), entry, static_cast<int>(entry.size())});
+    }
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+  };
   const Case cases[] = {
       {"Backspace after one character", {{"1", "1", 1}, {kBackspace, "", 0}}},
       {"Backspace at the end", after({{kBackspace, "12", 2}})},
@@ -48,6 +58,14 @@ TEST(LineEdits, RemovingCharactersKeepsTheCursorShown) {
       {"erase to the end in the middle",
        after({{kLeft, "123", 2}, {kLeft, "123", 1}, {kEraseToEnd, "1", 1}})},
       {"Esc", after({{kEsc, "", 0}})},
+      // Erasing more: the echo is the cheaper only with the cursor's hiding counted.
+      {"Esc on an 8-character line", eight({{kEsc, "", 0}})},
+      {"Backspace in the middle of an 8-character line",
+       eight({{kLeft, "12345678", 7},
+              {kLeft, "12345678", 6},
+              {kLeft, "12345678", 5},
+              {kLeft, "12345678", 4},
+              {kBackspace, "1235678", 3}})},
   };
   const int prompt_length = static_cast<int>(std::string(e2e::kListPrompt).size());
   for (const char* term : {"xterm-256color", "linux"}) {
