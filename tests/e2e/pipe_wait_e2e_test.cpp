@@ -1,9 +1,13 @@
 // Keys from a pipe that stays empty, the screen on the terminal: the program waits for
-// the pipe without spinning, and a resize still draws the screen again at once.
+// the pipe without spinning, a resize still draws the screen again at once, and a
+// Ctrl+Break at a card is no key.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -45,6 +49,15 @@ View shown_part(const std::vector<std::string>& screen, int rows, int cols, int 
   return v;
 }
 
+bool eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 double cpu_ms(pid_t pid) {
   std::optional<testsupport::CpuTime> t = testsupport::cpu_time(pid);
   return t ? t->ms : -1;
@@ -80,6 +93,38 @@ TEST(RedirectedInput, ResizeWhileWaitingForAnEmptyPipe) {
 
   // The pipe is still read: 8 leaves through D8.
   s.write_stdin("8\r");
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// Ctrl+Break neither ends a wait for a key nor the program: with standard input a pipe, a
+// SIGINT while a card waits leaves the card there, and the next byte brings the list back.
+TEST(RedirectedInput, BreakAtACardIsNoKey) {
+  const e2e::ExpectedCategory& c = e2e::kMartinis;
+  ProgramFolder dir;
+  SessionOptions o = dir.start("D5.EXE");
+  o.stdin_pipe = true;
+  PtySession s(o);
+  ASSERT_TRUE(e2e::shows_list(s, c));
+  s.write_stdin("8\r");
+  ASSERT_TRUE(e2e::shows_card(s, c.drinks[8 - 1]));
+  const pid_t pid = s.pid();
+  ASSERT_TRUE(eventually([&] { return testsupport::sleeps_waiting_for_input(pid); }));
+  const std::optional<long long> before = testsupport::voluntary_switches(pid);
+  ASSERT_TRUE(before.has_value());
+
+  s.signal(SIGINT);
+  // Woken by the signal, and waiting again: whatever it made of it is on the screen now.
+  ASSERT_TRUE(eventually([&] {
+    const std::optional<long long> now = testsupport::voluntary_switches(pid);
+    return now && *now > *before && testsupport::sleeps_waiting_for_input(pid);
+  }));
+  s.pump();
+  EXPECT_FALSE(s.exited());
+  EXPECT_EQ(s.rows(), e2e::card_screen(c.drinks[8 - 1]));
+
+  s.write_stdin("x");
+  ASSERT_TRUE(e2e::shows_list(s, c));
+  s.write_stdin("99\r8\r");
   EXPECT_EQ(s.wait_exit(), 0);
 }
 

@@ -112,6 +112,10 @@ std::optional<long long> write_calls(pid_t pid) {
   return field_after(read_proc_file(pid, "io"), "syscw:");
 }
 
+std::optional<long long> voluntary_switches(pid_t pid) {
+  return field_after(read_proc_file(pid, "status"), "\nvoluntary_ctxt_switches:");
+}
+
 std::optional<long> peak_resident_kib(pid_t pid) {
   std::optional<long long> kib = field_after(read_proc_file(pid, "status"), "VmHWM:");
   if (!kib) return std::nullopt;

@@ -35,6 +35,10 @@ bool sleeps_waiting_for_input(pid_t pid);
 // The write calls the process has made, across exec too (syscw of /proc/<pid>/io).
 std::optional<long long> write_calls(pid_t pid);
 
+// How often the process has given up the processor to wait (voluntary_ctxt_switches of
+// /proc/<pid>/status): it grows each time a sleeping process is woken and sleeps again.
+std::optional<long long> voluntary_switches(pid_t pid);
+
 // The peak resident set so far, in KiB (VmHWM of /proc/<pid>/status).
 std::optional<long> peak_resident_kib(pid_t pid);
 
