@@ -1,14 +1,37 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with Clang and sanitizers and runs each for a bounded time.
-# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
+# Builds the libFuzzer targets with Clang and sanitizers and runs each for a bounded time,
+# starting from its saved corpus (tests/fuzz/corpus/TARGET). What runs find stays in the
+# working corpus, build-fuzz/corpus/TARGET, so a plain run changes nothing in the source
+# tree; with --merge, the inputs there that add coverage are then merged into the saved one
+# (libFuzzer's -merge=1: the saved files are kept, new ones are named by their SHA-1),
+# so that the next run starts where this one ended. A target that failed is not merged.
+# Usage: scripts/fuzz.sh [--merge] [SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${1:-60}"
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: scripts/fuzz.sh [SECONDS_PER_TARGET]" >&2
-  exit 2
-fi
+usage="usage: scripts/fuzz.sh [--merge] [SECONDS_PER_TARGET]   (default 60)"
+merge=false
+seconds=60
+seconds_given=false
+for arg in "$@"; do
+  case "$arg" in
+    --merge) merge=true ;;
+    -h | --help)
+      echo "$usage"
+      echo "  --merge  after the run, merge the inputs of build-fuzz/corpus that add coverage"
+      echo "           into tests/fuzz/corpus, to be committed; without it the tree is untouched"
+      exit 0
+      ;;
+    *)
+      if $seconds_given || ! [[ "$arg" =~ ^[1-9][0-9]*$ ]]; then
+        echo "$usage" >&2
+        exit 2
+      fi
+      seconds="$arg"
+      seconds_given=true
+      ;;
+  esac
+done
 targets=(number_rules line_items program_path key_decoder line_editor)
 build=build-fuzz
 
@@ -44,7 +67,7 @@ for name in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   artifacts="$build/artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
-  # The saved seeds start the working corpus; what the fuzzer adds stays in the build.
+  # The saved corpus starts the working one; what the fuzzer adds stays in the build.
   cp -R "tests/fuzz/corpus/$name/." "$corpus/"
   # Marks the start of this run, so that only its own artifacts are named below.
   touch "$artifacts/.run-start"
@@ -56,6 +79,33 @@ for name in "${targets[@]}"; do
     failed+=("$name")
   fi
 done
+
+# Only inputs that add coverage go into the saved corpus; the saved ones all stay. Every
+# working input ran clean in this run (libFuzzer replays them all first), so a failed
+# target is left out: its finds would be merged against a fault.
+if $merge; then
+  added=0
+  for name in "${targets[@]}"; do
+    if [[ " ${failed[*]-} " == *" $name "* ]]; then
+      echo "== $name: not merged, the run failed"
+      continue
+    fi
+    saved="tests/fuzz/corpus/$name"
+    before=$(find "$saved" -type f | wc -l)
+    log="$build/merge-$name.log"
+    if ! "$build/tests/fuzz/${name}_fuzz" -merge=1 -timeout=10 -rss_limit_mb=2048 \
+        "$saved" "$build/corpus/$name" >"$log" 2>&1; then
+      echo "merge into $saved failed; see $log" >&2
+      exit 1
+    fi
+    after=$(find "$saved" -type f | wc -l)
+    echo "== $name: $((after - before)) inputs added to $saved ($after in all)"
+    added=$((added + after - before))
+  done
+  if ((added > 0)); then
+    echo "Commit what was added: git add tests/fuzz/corpus"
+  fi
+fi
 
 if ((${#failed[@]} > 0)); then
   for name in "${failed[@]}"; do
