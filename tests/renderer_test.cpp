@@ -578,7 +578,8 @@ TEST_P(RendererTest, LineEditsAtAPrompt) {
       EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << "the cursor was hidden";
     }
     if (c.echo_bytes != 0) {
-      EXPECT_LE(bytes.size(), c.echo_bytes) << "more than the plain echo: " << testing::PrintToString(bytes);
+      EXPECT_LE(bytes.size(), c.echo_bytes)
+          << "more than the plain echo: " << testing::PrintToString(bytes);
     }
   }
 }

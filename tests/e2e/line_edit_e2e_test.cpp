@@ -60,12 +60,11 @@ TEST(LineEdits, RemovingCharactersKeepsTheCursorShown) {
       {"Esc", after({{kEsc, "", 0}})},
       // Erasing more: the echo is the cheaper only with the cursor's hiding counted.
       {"Esc on an 8-character line", eight({{kEsc, "", 0}})},
-      {"Backspace in the middle of an 8-character line",
-       eight({{kLeft, "12345678", 7},
-              {kLeft, "12345678", 6},
-              {kLeft, "12345678", 5},
-              {kLeft, "12345678", 4},
-              {kBackspace, "1235678", 3}})},
+      {"Backspace in the middle of an 8-character line", eight({{kLeft, "12345678", 7},
+                                                                {kLeft, "12345678", 6},
+                                                                {kLeft, "12345678", 5},
+                                                                {kLeft, "12345678", 4},
+                                                                {kBackspace, "1235678", 3}})},
   };
   const int prompt_length = static_cast<int>(std::string(e2e::kListPrompt).size());
   for (const char* term : {"xterm-256color", "linux"}) {

@@ -2,7 +2,6 @@
 // the pipe without spinning, a resize still draws the screen again at once, and a
 // Ctrl+Break at a card is no key.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
