@@ -19,15 +19,12 @@
 
   var widget = null;     // the Terminal, once made
   var shownEarly = [];   // bytes for the widget before it was made
-  var typedEarly = [];   // keys typed before the module's script ran; the module takes them
   var state = 'running';
   var cursorVisible = true;  // DECTCEM, which the widget keeps to itself
 
+  // The module's script adds `typed`, `ctrlBreak` and `tapped`; it runs before the widget,
+  // the only source of keys and taps, is made.
   window.Module = {
-    typedEarly: typedEarly,
-    typed: function (data) { typedEarly.push(data); },
-    ctrlBreak: function () {},
-    tapped: function () {},
     showBytes: function (bytes) {
       if (widget) widget.write(bytes);
       else shownEarly.push(bytes);

@@ -1,6 +1,5 @@
 // The module's side of the page. The page hands in `Module.showBytes` (bytes for the
-// terminal widget), `Module.onChainEnded` / `Module.onChainStarted` and what was typed
-// before this script ran (`Module.typedEarly`), and calls
+// terminal widget) and `Module.onChainEnded` / `Module.onChainStarted`, and calls
 // `Module.typed` with what the widget sends, `Module.ctrlBreak` for Ctrl+Pause and
 // `Module.tapped` for a tap. Keys wait here until the program reads them; a program that
 // waits sleeps on a promise that the next key, Ctrl+Break or its time ends.
@@ -41,8 +40,6 @@ Module.guidePage = (function () {
   Module.tapped = function () {
     if (restart) Module.typed('');
   };
-  (Module.typedEarly || []).forEach(Module.typed);
-  Module.typedEarly = [];
 
   return {
     typedCount: function () { return typed.length - next; },
