@@ -1,12 +1,13 @@
 // What the page's tests share: the screens the terminal tests expect, waiting for a whole
 // screen (rows that may be patterns, such as report addresses, and the cursor's place,
-// visibility and shape), one browser per file, the text area's own line ends for the
-// screens that scroll, and keys as the widget sends them.
+// visibility and shape, as reported and as the widget draws it), one browser per file,
+// the text area's own line ends for the screens that scroll, and keys as the widget
+// sends them.
 import { before, after as afterAll } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, openGuide, root, screenOf, sleep, type } from './browser.mjs';
+import { launch, openGuide, root, sleep, type } from './browser.mjs';
 
 export * from './browser.mjs';
 
@@ -17,13 +18,22 @@ export const expected = JSON.parse(readFileSync(
 
 export const kHitAnyKey = 'Hit any key to return to system';
 
-async function cursorShape(page) {
+// The screen as window.guide reads it, and the cursor the widget draws: its element in the
+// rows, which the widget leaves out while the cursor is hidden, with the cell it stands on
+// (counted from 1) and its shape.
+async function seenNow(page) {
   return page.evaluate(() => {
-    const c = document.querySelector('#screen .xterm-cursor');
-    if (!c) return null;
-    if (c.classList.contains('xterm-cursor-block')) return 'block';
-    if (c.classList.contains('xterm-cursor-underline')) return 'underline';
-    return 'other';
+    const c = document.querySelector('#screen .xterm-rows .xterm-cursor');
+    let drawn = null;
+    if (c) {
+      const row = c.parentElement;
+      let col = 1;
+      for (let e = c.previousElementSibling; e; e = e.previousElementSibling) col += e.textContent.length;
+      const shape = c.classList.contains('xterm-cursor-block') ? 'block'
+        : c.classList.contains('xterm-cursor-underline') ? 'underline' : 'other';
+      drawn = { row: Array.prototype.indexOf.call(row.parentElement.children, row) + 1, col, shape };
+    }
+    return { rows: window.guide.text(), cursor: window.guide.cursor(), state: window.guide.state(), drawn };
   });
 }
 
@@ -31,28 +41,35 @@ function rowMatches(seen, want) {
   return want instanceof RegExp ? want.test(seen) : seen === want;
 }
 
+// Whether the widget draws the cursor as window.guide reports it: shown where it stands
+// (in the last column when it waits past the right edge), or not at all.
+function drawnAsReported(seen) {
+  const { cursor, drawn } = seen;
+  if (!cursor.visible) return drawn === null;
+  return drawn !== null && drawn.row === cursor.row && drawn.col === Math.min(cursor.col, 80);
+}
+
+const describeDrawn = (d) => (d ? `drawn at ${d.row},${d.col} ${d.shape}` : 'not drawn');
+
 // Waits for the whole screen: `rows` holds strings or patterns for all 25 rows; `cursor`
 // may give row, col, visible (default true when row is given) and shape ('underline' for
-// overwrite, 'block' for insert).
+// overwrite, 'block' for insert). Whatever is asked, the cursor the widget draws must be
+// the one window.guide reports.
 export async function shows(page, rows, cursor = null, ms = 5000) {
   assert.equal(rows.length, 25);
   const deadline = Date.now() + ms;
   let seen;
-  let shape = null;
   for (;;) {
-    seen = await screenOf(page);
+    seen = await seenNow(page);
     const sameRows = seen.rows.every((r, i) => rowMatches(r, rows[i]));
-    let cursorOk = true;
+    let cursorOk = drawnAsReported(seen);
     if (cursor) {
       const visible = cursor.visible ?? true;
       if (seen.cursor.visible !== visible) cursorOk = false;
       if (cursor.row !== undefined && (seen.cursor.row !== cursor.row || seen.cursor.col !== cursor.col)) {
         cursorOk = false;
       }
-      if (cursorOk && cursor.shape) {
-        shape = await cursorShape(page);
-        cursorOk = shape === cursor.shape;
-      }
+      if (cursor.shape && seen.drawn?.shape !== cursor.shape) cursorOk = false;
     }
     if (sameRows && cursorOk) return seen;
     if (Date.now() > deadline) break;
@@ -61,7 +78,7 @@ export async function shows(page, rows, cursor = null, ms = 5000) {
   const lines = seen.rows.map((r, i) => `${rowMatches(r, rows[i]) ? ' ' : '>'}|${r}|${rows[i] instanceof RegExp ? '  want ' + rows[i] : ''}`);
   const want = rows.map((r) => `|${r}|`);
   throw new Error(`the page shows\n${lines.join('\n')}\ncursor ${seen.cursor.row},${seen.cursor.col} ` +
-    `${seen.cursor.visible ? 'visible' : 'hidden'}${shape ? ' ' + shape : ''}\nexpected\n${want.join('\n')}\n` +
+    `${seen.cursor.visible ? 'visible' : 'hidden'}, ${describeDrawn(seen.drawn)}\nexpected\n${want.join('\n')}\n` +
     `cursor ${JSON.stringify(cursor)}`);
 }
 
