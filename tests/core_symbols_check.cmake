@@ -22,6 +22,9 @@ set(allowed_patterns
   "^strtod$"
   "^(_Unwind_Resume|__gxx_personality_v0|__cxa_[a-z_]+|__stack_chk_fail)$"
   "^std::terminate\\(\\)$"
+  # The runtime's own instances of the standard allocator, which a build without
+  # optimisation calls where others inline them.
+  "^std::allocator<(char|wchar_t|char8_t|char16_t|char32_t)>::~?allocator\\("
   "^(vtable|typeinfo|typeinfo name) for "
   # A failed assertion: a broken invariant, where assertions are compiled in.
   "^__assert_fail$"
