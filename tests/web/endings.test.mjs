@@ -114,8 +114,10 @@ test('Ctrl+C and Ctrl+Break at a prompt stop the program with "*Break*" and the 
     ['Ctrl+C on an empty entry', atMenu, [K.ctrlC], '*Break*'],
     ['Ctrl+C with the cursor inside the text', atMenu, ['123', K.left, K.left, K.ctrlC], '1*Break*'],
     ['Ctrl+Break after 5', atMenu, ['5', K.ctrlBreak], '5*Break*'],
+    ['Ctrl+Break reported as Cancel after 5', atMenu, ['5', K.ctrlBreakAsCancel], '5*Break*'],
     ['Ctrl+Break in insert mode inside the text', atMenu, ['4567', K.home, K.ins, K.ctrlBreak], '*Break*'],
     ['Ctrl+Break at a list', atList('6'), ['3', K.ctrlBreak], '3*Break*'],
+    ['Ctrl+Break reported as Cancel at a list', atList('6'), ['45', K.ctrlBreakAsCancel], '45*Break*'],
     ['Ctrl+C at a list', atList('7'), ['12', K.ctrlC], '12*Break*'],
     // The list's prompt is on the last row of the text area; the pause line goes below it.
     ['Ctrl+C on the last row of the text area', atList('5'), ['7', K.ctrlC], '7*Break*'],

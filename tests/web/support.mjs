@@ -223,6 +223,16 @@ export async function keys(page, seq) {
   for (const k of seq) {
     if (typeof k === 'string') {
       await page.keyboard.type(k);
+    } else if (k.raw) {
+      // A key the keyboard layout of puppeteer does not have, sent as the browser's own
+      // key events with Ctrl held.
+      await page.keyboard.down('Control');
+      const cdp = await page.createCDPSession();
+      for (const type of ['rawKeyDown', 'keyUp']) {
+        await cdp.send('Input.dispatchKeyEvent', { type, modifiers: 2, ...k.raw });
+      }
+      await cdp.detach();
+      await page.keyboard.up('Control');
     } else if (k.ctrl) {
       await page.keyboard.down('Control');
       await page.keyboard.press(k.ctrl);
@@ -239,6 +249,8 @@ export const K = {
   tab: { key: 'Tab' }, enter: { key: 'Enter' }, up: { key: 'ArrowUp' }, f1: { key: 'F1' },
   ctrlLeft: { ctrl: 'ArrowLeft' }, ctrlRight: { ctrl: 'ArrowRight' }, ctrlC: { ctrl: 'c' },
   ctrlE: { ctrl: 'e' }, ctrlT: { ctrl: 't' }, ctrlBreak: { ctrl: 'Pause' },
+  // Ctrl+Pause as Chromium on Windows reports it: the key Cancel on the Pause key's code.
+  ctrlBreakAsCancel: { raw: { key: 'Cancel', code: 'Pause', windowsVirtualKeyCode: 3, nativeVirtualKeyCode: 3 } },
 };
 
 // Whether the line under the screen says that the guide has ended.
