@@ -162,6 +162,21 @@ test('at a card Ctrl+Break is no key, and Ctrl+C closes it like any other', asyn
   await g.finish();
 });
 
+// Exit Program ends the chain with the rest of a paste still unread; the menu that a key
+// starts again must not take it (5 Enter would open the martinis).
+test('keys left over when the chain ended do not reach the menu that starts again', async () => {
+  const g = await freshGuide(browser());
+  await showsMenu(g.page);
+  await paste(g.page, '8\r5\r');
+  await waitForState(g.page, 'ended');
+  await shows(g.page, blank(), { row: 3, col: 1 });
+  await type(g.page, 'z');
+  await staysAt(g.page, menu(), menuAt(), 500);
+  await type(g.page, '7\r');
+  await showsList(g.page, cat['7']);
+  await g.finish();
+});
+
 // The notice under the screen answers a tap too; the keys typed after it must reach the
 // menu it starts, as after a tap on the screen.
 test('a tap on the notice starts the menu again, and the keyboard reaches it', async () => {
