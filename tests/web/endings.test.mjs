@@ -43,6 +43,8 @@ test('selections that end the menu with a report, the pause, and a key that ends
     fromHandOver('3%', 'File not found'),
     fromHandOver('5*', 'Bad file name'),
     fromHandOver('5:', 'Bad file name'),
+    // D5, then a ".." that drops it, then one that climbs above the root.
+    fromHandOver('5\\..\\..', 'Bad file name'),
     fromValue('1E400', 'Overflow'),
     fromValue('5.5%', 'Type mismatch'),
   ];
