@@ -1,6 +1,5 @@
 // The chain in the page: the menu, a hand-over to a list and back.
-import { test } from 'node:test';
-import { expected, freshGuide, sharedBrowser, showsList, showsMenu, type } from './support.mjs';
+import { expected, freshGuide, sharedBrowser, showsList, showsMenu, type, test } from './support.mjs';
 
 const browser = sharedBrowser();
 

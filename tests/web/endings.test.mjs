@@ -1,11 +1,10 @@
 // How the chain ends in the page: error reports and the exit pause, Exit Program, break
 // at a prompt, and starting again at the menu by a key or a tap.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   expected, type, paste, showsMenu, showsList, screenOf, waitForState, withText, sharedBrowser,
   freshGuide, shows, staysAt, blank, menu, list, menuAt, keys, K, sleep, reportRow, kHitAnyKey,
-  endedShown,
+  endedShown, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();

@@ -1,9 +1,8 @@
 // The line editor's keys typed through the widget at a list's prompt: what the entry
 // shows, where the cursor stands and in which shape, and the number the line gives.
-import { test } from 'node:test';
 import {
   expected, type, paste, showsList, sharedBrowser, guideAtList, shows, showsCard, staysAt, list,
-  listAt, withEntry, keys, K,
+  listAt, withEntry, keys, K, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();

@@ -1,9 +1,8 @@
 // The page opened from disk and from a static server: the same chain either way, and
 // nothing asked of anywhere else.
-import { test } from 'node:test';
 import {
   expected, type, serve, fileUrl, showsMenu, showsList, sharedBrowser, freshGuide, shows, menu,
-  menuAt,
+  menuAt, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();

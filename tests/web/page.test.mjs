@@ -1,8 +1,7 @@
 // The page around the screen: the keyboard's focus, the font fitted to the window, the
 // screen reader switch, and light grey on black.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { showsMenu, type, expected, showsList, sharedBrowser, freshGuide } from './support.mjs';
+import { showsMenu, type, expected, showsList, sharedBrowser, freshGuide, test } from './support.mjs';
 
 const browser = sharedBrowser();
 

@@ -1,11 +1,10 @@
 // Whatever reaches the widget, the chain goes on: every character code typed, a long
 // paste, and a reload at any point, which starts afresh at the menu.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   expected, type, paste, showsMenu, showsList, screenOf, waitForState, withText, sharedBrowser,
   freshGuide, guideAtList, shows, list, listAt, menu, menuAt, withEntry, keys, K, sleep,
-  kHitAnyKey, endedShown,
+  kHitAnyKey, endedShown, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();

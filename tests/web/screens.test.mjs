@@ -1,9 +1,8 @@
 // The screens of the chain in the page, compared whole: the menu, the lists, every card,
 // the way back, numbers that name nothing, and lines typed again.
-import { test } from 'node:test';
 import {
   expected, type, showsMenu, showsList, sharedBrowser, freshGuide, shows, showsCard, menu, list,
-  menuAt, listAt, refusedAtList, refusedAtMenu,
+  menuAt, listAt, refusedAtList, refusedAtMenu, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();

@@ -3,7 +3,7 @@
 // visibility and shape, as reported and as the widget draws it), one browser per file,
 // the text area's own line ends for the screens that scroll, and keys as the widget
 // sends them.
-import { before, after as afterAll } from 'node:test';
+import { test as nodeTest, before, after as afterAll } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -104,11 +104,18 @@ export async function showsList(page, c, typed = '') {
   return shows(page, list(c, typed), listAt(c, typed));
 }
 
+// A test that fails when it is not done in 20 s, whatever wait it is stuck in: the
+// longest takes a few seconds.
+const kTestTimeout = 20000;
+export function test(name, fn) {
+  return nodeTest(name, { timeout: kTestTimeout }, fn);
+}
+
 // One browser for the tests of a file; `browser()` gives it.
 export function sharedBrowser() {
   let b;
-  before(async () => { b = await launch(); });
-  afterAll(async () => { await b?.close(); });
+  before(async () => { b = await launch(); }, { timeout: kTestTimeout });
+  afterAll(async () => { await b?.close(); }, { timeout: kTestTimeout });
   return () => b;
 }
 

@@ -1,8 +1,7 @@
 // Keys typed ahead of the program, in one burst or one by one without waiting for the
 // screens: each lands in the program it was meant for, across hand-overs.
-import { test } from 'node:test';
 import {
-  expected, type, paste, showsMenu, sharedBrowser, freshGuide, shows, list, listAt, menu, menuAt,
+  expected, type, paste, showsMenu, sharedBrowser, freshGuide, shows, list, listAt, menu, menuAt, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();
