@@ -72,9 +72,8 @@ void check(std::string_view name, std::string_view host_cwd) {
   // directory's own names (taken as they are) can bring one into the formed path.
   const std::vector<std::string_view> cwd_parts =
       components(host_cwd, [](char c) { return c == '/'; });
-  const bool cwd_plain =
-      host_cwd.find('\\') == std::string_view::npos &&
-      std::none_of(cwd_parts.begin(), cwd_parts.end(), is_dots);
+  const bool cwd_plain = host_cwd.find('\\') == std::string_view::npos &&
+                         std::none_of(cwd_parts.begin(), cwd_parts.end(), is_dots);
   if (cwd_plain) {
     const std::string_view dos_rest = std::string_view(path.dos_path).substr(2);
     for (const std::string_view part : components(dos_rest, is_separator)) {
@@ -84,9 +83,8 @@ void check(std::string_view name, std::string_view host_cwd) {
   // A name that neither starts at the root nor climbs with ".." stays inside the current
   // directory, whose host names are used exactly as given ("\" included).
   const std::vector<std::string_view> own_parts = components(own, is_separator);
-  if (!from_root &&
-      std::none_of(own_parts.begin(), own_parts.end(),
-                   [](std::string_view part) { return part == ".."; })) {
+  if (!from_root && std::none_of(own_parts.begin(), own_parts.end(),
+                                 [](std::string_view part) { return part == ".."; })) {
     std::string prefix = "/";
     for (const std::string_view part : cwd_parts) {
       if (part.empty()) continue;
