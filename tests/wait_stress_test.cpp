@@ -136,8 +136,11 @@ TEST(WaitStress, ASignalAtEveryCallOfTheWaitEndsIt) {
           g_raise_at = -1;
           notice.take();
           // The boundary lies past the point where the wait blocks: every one before it
-          // has had its turn.
-          if (g_raised == 0 && woken == Woken::kTimeout) break;
+          // has had its turn. The wait calls poll at least once, so there was one.
+          if (g_raised == 0 && woken == Woken::kTimeout) {
+            if (at == 0) return std::string("the wait's calls never reached this test's poll");
+            break;
+          }
           if (woken != notice.woken) {
             return "signal " + std::to_string(notice.sig) + " raised at call boundary " +
                    std::to_string(at) + (stale_byte ? " (a byte left in the pipe)" : "") +
