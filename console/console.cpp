@@ -29,7 +29,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
 // keys as possible go through line mode, then the display and its description.
 struct Console {
   Console(const ProgramInfo& info, int argc, char** argv, bool utf8)
-      : program(info), display(utf8), hand_over(display, endings, arguments(argc, argv)) {
+      : program(info), display(utf8, keyboard.from_terminal()), hand_over(display, endings, arguments(argc, argv)) {
     keyboard.decode_with(display.caps().keys, utf8);
   }
 

@@ -11,13 +11,17 @@ namespace signals = terminal::signals;
 using core::CursorShape;
 using core::StandardOutput;
 
-Display::Display(bool utf8) : Display(utf8, terminal::standard_output::is_terminal()) {}
+Display::Display(bool utf8, bool pointer)
+    : Display(utf8, pointer, terminal::standard_output::is_terminal()) {}
 
-Display::Display(bool utf8, bool stdout_is_terminal)
+Display::Display(bool utf8, bool pointer, bool stdout_is_terminal)
     : device_(stdout_is_terminal),
       out_(screen_, stdout_is_terminal ? StandardOutput::kConsole : StandardOutput::kRedirected),
       caps_(device_.capabilities()),
-      utf8_(utf8) {}
+      utf8_(utf8),
+      // Entries are chosen on what the display shows, so only where it shows the print
+      // output too.
+      pointer_(pointer && stdout_is_terminal) {}
 
 void Display::bell() {
   if (!out_.stdout_console()) {
@@ -39,8 +43,9 @@ void Display::read_size() {
   renderer_->resize(size.rows, size.cols);
 }
 
-// The first frame takes the terminal over: keypad keys send their terminfo strings, and
-// the cursor stays hidden until a key is awaited.
+// The first frame takes the terminal over: keypad keys send their terminfo strings, the
+// mouse reports presses where that is wanted, and the cursor stays hidden until a key is
+// awaited.
 void Display::take_over(std::string& frame) {
   renderer_.emplace(caps_, utf8_);
   renderer_->set_raw_output(device_.output_raw());
@@ -49,6 +54,10 @@ void Display::take_over(std::string& frame) {
   if (!caps_.smkx.empty()) {
     frame += caps_.smkx;
     device_.push_mode(caps_.rmkx, caps_.smkx);
+  }
+  if (pointer_ && !caps_.mouse_on.empty()) {
+    frame += caps_.mouse_on;
+    device_.push_mode(caps_.mouse_off, caps_.mouse_on);
   }
   device_.push_mode(caps_.cnorm, caps_.civis);
   // Newest, so undone first: giving the region back homes the cursor on most terminals,

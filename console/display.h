@@ -16,9 +16,11 @@ namespace console {
 
 class Display {
  public:
-  // `utf8`: the locale's characters are UTF-8. Whether standard output is the console is
-  // asked once, here, and the text output keeps the answer.
-  explicit Display(bool utf8);
+  // `utf8`: the locale's characters are UTF-8. `pointer`: clicks and taps are wanted, as
+  // when the keyboard is the terminal; they are asked of the terminal where it can report
+  // them and the display is the console. Whether standard output is the console is asked
+  // once, here, and the text output keeps the answer.
+  Display(bool utf8, bool pointer);
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
@@ -45,7 +47,7 @@ class Display {
   void shut_down();
 
  private:
-  Display(bool utf8, bool stdout_is_terminal);
+  Display(bool utf8, bool pointer, bool stdout_is_terminal);
   void flush_stdout_bytes();
   void take_over(std::string& frame);
   void read_size();  // the terminal's size, handed to the renderer
@@ -58,6 +60,7 @@ class Display {
   core::TermCaps caps_;  // before the renderer, which keeps a reference to it
   std::optional<core::Renderer> renderer_;
   bool utf8_;
+  bool pointer_;
   bool drawing_ = false;
   std::optional<core::CursorShape> mark_;
   int bells_ = 0;

@@ -17,6 +17,8 @@ TermCaps vt100_caps() {
       .cursor_underline = {},
       .cursor_block = {},
       .cursor_reset = {},
+      .mouse_on = {},  // an unknown terminal may not report the mouse
+      .mouse_off = {},
       .auto_margins = true,
       .pending_wrap = true,
       .backspace_left = true,
@@ -47,6 +49,10 @@ void leave_out(TermCaps& caps, unsigned groups) {
     caps.cursor_underline.clear();
     caps.cursor_block.clear();
     caps.cursor_reset.clear();
+  }
+  if ((groups & kCapMouse) != 0) {
+    caps.mouse_on.clear();
+    caps.mouse_off.clear();
   }
   if ((groups & kCapRelativeMoves) != 0) {
     caps.cuf = {};

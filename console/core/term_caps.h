@@ -23,6 +23,8 @@ struct TermCaps {
   std::string cursor_underline;  // Ss 3, where the terminal takes a cursor style
   std::string cursor_block;      // Ss 1
   std::string cursor_reset;      // Ss 0: the terminal's own cursor style again
+  std::string mouse_on;          // XM 1, or xterm's: presses and releases reported, no motion
+  std::string mouse_off;         // XM 0: no mouse reports
   bool auto_margins = true;      // am: writing the last column may wrap
   bool pending_wrap = true;      // xenl: that wrap waits for the next character
   bool backspace_left = false;   // cub1 is a backspace
@@ -58,7 +60,8 @@ enum CapGroup : unsigned {
   kCapScrolling = 1u << 2,      // the scroll region, and scrolling by the terminal (ind, indn)
   kCapCursorStyle = 1u << 3,    // cursor shapes (Ss)
   kCapRelativeMoves = 1u << 4,  // cuf, cub, cuu, cud, cuu1, backspace left, hpa, vpa
-  kCapAllOptional = (1u << 5) - 1,
+  kCapMouse = 1u << 5,          // mouse reports
+  kCapAllOptional = (1u << 6) - 1,
 };
 
 // `caps` with the capabilities of `groups` taken out.
