@@ -121,6 +121,15 @@ void Display::present() {
   if (build_frame(frame)) device_.write(frame);
 }
 
+std::optional<std::string> Display::row_pressed(const core::PointerEvent& e) const {
+  if (!pointer_ || !renderer_) return std::nullopt;
+  const int row = renderer_->model_row_shown(screen_, e.row, e.col);
+  if (row == 0) return std::nullopt;
+  std::string text;
+  for (int c = 1; c <= core::kWidth; ++c) text += static_cast<char>(screen_.cell(row, c).ch);
+  return text;
+}
+
 void Display::console_write(std::string_view bytes) {
   // Before the display is used, or when standard output is not the terminal, the bytes
   // go to standard output as they are.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/core/pointer.h"
 #include "console/core/renderer.h"
 #include "console/core/screen.h"
 #include "console/core/term_caps.h"
@@ -39,6 +40,11 @@ class Display {
   // Brings the terminal up to date (after a resize or a continue, whole) and hands
   // pending output to a redirected standard output.
   void present();
+  // The text of the screen's row under a press, as the person saw it when pressing: none
+  // when the press is off the part of the screen shown, or when the screen has changed
+  // since it was last drawn, so that a press made on an earlier screen (a program's that
+  // has handed over since, say) never picks on this one.
+  std::optional<std::string> row_pressed(const core::PointerEvent& e) const;
   // What the operating system's console output writes: into the model at the cursor,
   // or to a redirected standard output as it stands.
   void console_write(std::string_view bytes);

@@ -3,6 +3,7 @@
 
 #include "console/core/errors.h"
 #include "console/terminal/process.h"
+#include "console/pointing.h"
 #include "console/waiting.h"
 
 namespace console {
@@ -15,7 +16,11 @@ void Endings::exit_pause() {
   display_.present();
   keyboard_.discard_typed_ahead();
   terminal::process::pause_a_tenth();
-  next_key(display_, keyboard_, true);  // any key word at all, Ctrl+Break too
+  // Any key word at all, Ctrl+Break too, or a press on the screen.
+  for (;;) {
+    Taken taken = next_key(display_, keyboard_, true);
+    if (taken.what != Take::kPointer || press_is_key(display_, taken.pointer)) break;
+  }
   display_.hide_mark();
   display_.console_write("\r\n");
 }

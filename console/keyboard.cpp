@@ -56,6 +56,7 @@ Taken Keyboard::take(bool wait) {
   KeyDecoder::Result r = keys.decode();
   for (;;) {
     if (r.answer == KeyDecoder::Answer::kKey) return Taken{Take::kKey, core::key_event(r.key)};
+    if (r.answer == KeyDecoder::Answer::kPointer) return Taken{r.pointer};
     if (signals::take_interrupt()) return Taken{Take::kKey, core::key_event(core::kBreakWord)};
     if (r.answer == KeyDecoder::Answer::kNotKey) {
       r = keys.decode();

@@ -8,6 +8,7 @@
 
 #include "console/core/key_decoder.h"
 #include "console/core/key_event.h"
+#include "console/core/pointer.h"
 
 namespace console {
 
@@ -16,11 +17,17 @@ enum class Take : std::uint8_t {
   kNoKey,   // nothing is waiting (only when not told to wait)
   kRedraw,  // a resize or a continue came while waiting: the screen wants drawing
   kEnd,     // the input is gone: a redirected input ended, or the terminal hung up
+  kPointer, // the terminal reported the mouse: `pointer` says what it did
 };
 
 struct Taken {
+  Taken() = default;
+  Taken(Take w, core::KeyEvent k = {}) : what(w), key(k) {}
+  explicit Taken(const core::PointerEvent& p) : what(Take::kPointer), pointer(p) {}
+
   Take what = Take::kNoKey;
   core::KeyEvent key;
+  core::PointerEvent pointer;
 };
 
 class Keyboard {
@@ -38,8 +45,8 @@ class Keyboard {
   void decode_with(std::vector<core::KeyString> keys, bool utf8);
 
   // The next key. Without `wait`, kNoKey when none is waiting; with it, blocks until a
-  // key, a redraw or the end comes. Ctrl+Break comes as KeyKind::kBreak. A redirected
-  // input gives its next byte as a key (or its end).
+  // key, a mouse report, a redraw or the end comes. Ctrl+Break comes as KeyKind::kBreak.
+  // A redirected input gives its next byte as a key (or its end).
   Taken take(bool wait);
   // Whether another key is already waiting (the line editor gathers typed characters
   // while this holds).

@@ -5,6 +5,7 @@
 #include "console/core/line_editor.h"
 #include "console/core/line_items.h"
 #include "console/core/number_rules.h"
+#include "console/pointing.h"
 #include "console/waiting.h"
 
 namespace console {
@@ -35,7 +36,10 @@ std::string LineInput::read_line(std::string_view prompt, std::uint16_t call_off
       display_.hide_mark();
     }
     if (taken.what == Take::kEnd) endings_.report_error(Error::kInputPastEnd, call_offset);
-    LineEditor::Status status = editor.feed(taken.key, keyboard_.key_waiting());
+    if (taken.what == Take::kPointer && !type_entry(editor, taken.pointer)) continue;
+    LineEditor::Status status = taken.what == Take::kPointer
+                                    ? LineEditor::Status::kAccepted
+                                    : editor.feed(taken.key, keyboard_.key_waiting());
     for (int bells = editor.take_bells(); bells > 0; --bells) display_.bell();
     if (status == LineEditor::Status::kBreak) endings_.stop_on_break();
     if (status == LineEditor::Status::kAccepted) break;
@@ -43,6 +47,18 @@ std::string LineInput::read_line(std::string_view prompt, std::uint16_t call_off
 
   out.end_typed_line(editor.text());
   return editor.text();
+}
+
+// A press on an entry: what was typed is erased (Esc) and the entry's number typed and
+// accepted (Enter), exactly as if those keys had come. False for a press that picks none.
+bool LineInput::type_entry(core::LineEditor& editor, const core::PointerEvent& e) {
+  const std::optional<std::string> number = entry_pressed(display_, e);
+  if (!number) return false;
+  constexpr std::uint8_t kEsc = 0x1B;
+  constexpr std::uint8_t kEnter = 0x0D;
+  editor.feed({KeyKind::kCharacter, kEsc}, true);
+  for (char digit : *number) editor.feed({KeyKind::kCharacter, static_cast<std::uint8_t>(digit)}, true);
+  return editor.feed({KeyKind::kCharacter, kEnter}, false) == LineEditor::Status::kAccepted;
 }
 
 // Below the refused line: an empty row, the message if there is one, "Redo from start",
@@ -93,6 +109,11 @@ std::string LineInput::poll_key() {
     Taken taken = next_key(display_, keyboard_, wait);
     if (taken.what == Take::kEnd) endings_.end_program();
     if (taken.what == Take::kNoKey) return {};
+    // A press on the screen is Enter; any other mouse report is no key.
+    if (taken.what == Take::kPointer) {
+      if (!press_is_key(display_, taken.pointer)) continue;
+      taken.key = {KeyKind::kCharacter, '\r'};
+    }
     // Ctrl+Break is no key here: look again.
     if (taken.key.kind == KeyKind::kBreak) continue;
     if (!keyboard_.from_terminal()) return std::string(1, static_cast<char>(taken.key.code));
@@ -104,6 +125,11 @@ void LineInput::wait_for_key() {
   for (;;) {
     Taken taken = next_key(display_, keyboard_, true);
     if (taken.what == Take::kEnd) endings_.end_program();
+    // A press on the screen ends it as Enter would; no other mouse report does.
+    if (taken.what == Take::kPointer) {
+      if (press_is_key(display_, taken.pointer)) return;
+      continue;
+    }
     // Ctrl+Break and key words that are no key do not end the wait; a redirected input
     // ends it with any byte.
     if (!keyboard_.from_terminal() && taken.key.kind != KeyKind::kBreak) return;

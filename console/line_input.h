@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/core/line_editor.h"
 #include "console/core/line_items.h"
+#include "console/core/pointer.h"
 #include "console/display.h"
 #include "console/endings.h"
 #include "console/keyboard.h"
@@ -27,6 +29,7 @@ class LineInput {
  private:
   std::string read_line(std::string_view prompt, std::uint16_t call_offset);
   void refuse(core::Refusal r);
+  bool type_entry(core::LineEditor& editor, const core::PointerEvent& e);
 
   Display& display_;
   Keyboard& keyboard_;

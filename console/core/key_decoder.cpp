@@ -304,6 +304,7 @@ enum class Status : std::uint8_t {
   kUnfinished,  // more bytes could complete it
   kKey,         // `used` bytes make the key word `key`
   kNotKey,      // `used` bytes name no key
+  kPointer,     // `used` bytes are a mouse report of `pointer`
   kNone,        // not a sequence of that kind at all
 };
 
@@ -311,6 +312,7 @@ struct Match {
   Status status;
   KeyWord key;
   std::size_t used;
+  PointerEvent pointer{};
 };
 
 constexpr Match kUnfinished{Status::kUnfinished, {}, 0};
@@ -320,6 +322,11 @@ Match key_match(KeyWord w, std::size_t used) {
 }
 Match not_key(std::size_t used) {
   return {Status::kNotKey, {}, used};
+}
+// A mouse report of `used` bytes; one whose fields make no event is dropped whole.
+Match pointer_match(std::optional<PointerEvent> e, std::size_t used) {
+  if (!e) return not_key(used);
+  return {Status::kPointer, {}, used, *e};
 }
 
 // Esc and then byte `c` at once: Alt with it, else Esc alone and `c` decoded next.
@@ -345,6 +352,31 @@ Match match_terminal(const std::vector<KeyString>& keys, std::string_view s, boo
   return kNone;
 }
 
+// ESC [ < button ; column ; row, then M for a press or m for a release (xterm's SGR
+// mouse report). Anything else after ESC [ < is dropped whole, up to its final byte.
+Match parse_sgr_mouse(std::string_view s) {
+  std::size_t i = 3;
+  while (i < s.size() && is_parameter(byte_at(s, i))) ++i;
+  while (i < s.size() && is_intermediate(byte_at(s, i))) ++i;
+  if (i == s.size()) return kUnfinished;
+  const std::uint8_t f = byte_at(s, i);
+  if (!is_final(f)) return not_key(i);  // a stray byte: decoded next
+  const std::size_t used = i + 1;
+  if (f != 'M' && f != 'm') return not_key(used);
+  int field[3];
+  std::size_t count = 0;
+  std::size_t start = 3;
+  for (std::size_t k = 3; k <= i; ++k) {
+    if (k < i && is_digit(byte_at(s, k))) continue;
+    if (k < i && byte_at(s, k) != ';') return not_key(used);
+    if (count == 3 || k == start) return not_key(used);  // too many fields, or an empty one
+    field[count++] = field_number(s.substr(start, k - start));
+    start = k + 1;
+  }
+  if (count != 3) return not_key(used);
+  return pointer_match(sgr_report(field[0], field[1], field[2], f == 'm'), used);
+}
+
 // ESC [ ... : parameters, a final byte, the key from the table.
 Match parse_csi(std::string_view s) {
   if (s.size() < 3) return kUnfinished;
@@ -359,8 +391,10 @@ Match parse_csi(std::string_view s) {
   }
   if (b == 'M') {
     // X10 mouse report: three raw bytes (button, column, row) follow.
-    return s.size() < 6 ? kUnfinished : not_key(6);
+    if (s.size() < 6) return kUnfinished;
+    return pointer_match(x10_report(byte_at(s, 3), byte_at(s, 4), byte_at(s, 5)), 6);
   }
+  if (b == '<') return parse_sgr_mouse(s);
   std::size_t i = 2;
   while (i < s.size() && is_parameter(byte_at(s, i))) ++i;
   const std::size_t params_end = i;
@@ -441,6 +475,7 @@ Match decode_escape(const std::vector<KeyString>& keys, std::string_view s, bool
       return not_key(inner.used + 1);
     case Status::kUnfinished:
       return kUnfinished;
+    case Status::kPointer:  // no key sends Alt with a click: Esc, then the report
     case Status::kNone:
       break;
   }
@@ -563,6 +598,7 @@ KeyDecoder::Result KeyDecoder::settle(bool at_timeout) {
   }
   pending_.erase(0, m.used);
   if (m.status == Status::kKey) return {Answer::kKey, m.key, m.used};
+  if (m.status == Status::kPointer) return {Answer::kPointer, {}, m.used, m.pointer};
   return {Answer::kNotKey, {}, m.used};
 }
 

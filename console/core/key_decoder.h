@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/core/key_event.h"
+#include "console/core/pointer.h"
 
 namespace console::core {
 
@@ -42,6 +43,7 @@ KeyWord pc_key_word(PcKey key, unsigned modifiers);
 //   kKey:      `key` is a key word made of the first `used` pending bytes; bytes left over
 //              stay pending and decode() takes them next.
 //   kNotKey:   the first `used` pending bytes name no key and were dropped whole.
+//   kPointer:  the first `used` pending bytes are a mouse report: `pointer` says what of.
 class KeyDecoder {
  public:
   static constexpr int kGapMs = 30;  // the bytes of one key arrive closer together than this
@@ -50,11 +52,12 @@ class KeyDecoder {
   // UTF-8 and become code page 437 characters.
   KeyDecoder(std::vector<KeyString> terminal_keys, bool utf8);
 
-  enum class Answer : std::uint8_t { kNeedMore, kKey, kNotKey };
+  enum class Answer : std::uint8_t { kNeedMore, kKey, kNotKey, kPointer };
   struct Result {
     Answer answer;
     KeyWord key;
     std::size_t used;
+    PointerEvent pointer{};
   };
 
   Result feed(std::uint8_t byte);  // adds a byte just read and decodes the pending bytes

@@ -560,6 +560,20 @@ void Renderer::place_cursor(int row, int col, std::string& out) {
   view_.plain = false;
 }
 
+int Renderer::model_row_shown(const Screen& screen, int row, int col) const {
+  if (!valid_ || row < 1 || row > vis_rows_ || col < 1 || col > vis_cols_) return 0;
+  for (int r = 0; r < vis_rows_; ++r) {
+    const Cell* cells = shown_row_cells(screen, r);
+    for (int c = 0; c < vis_cols_; ++c) {
+      // The corner a terminal without the newline glitch cannot write is never drawn.
+      const bool corner = r == term_rows_ - 1 && c == term_cols_ - 1 && caps_.auto_margins &&
+                          !caps_.pending_wrap;
+      if (!corner && view_.cells[index(r, c)] != cells[c].ch) return 0;
+    }
+  }
+  return row + top_;
+}
+
 std::string Renderer::cursor_address(int row, int col) const {
   return caps_.cup(shown_row(row), shown_col(col));
 }

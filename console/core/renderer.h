@@ -52,6 +52,12 @@ class Renderer {
   void show_cursor(CursorShape shape, std::string& out);
   bool cursor_shown(CursorShape shape) const { return cursor_visible_ == 1 && shape_ == shape; }
 
+  // The model's row that the terminal shows on its row `row`, when (row, col), counted
+  // from 1, lies on the part of the screen shown and the terminal shows the model as it
+  // is now; 0 when it shows something else (nothing drawn yet, or the model has changed
+  // since the last frame).
+  int model_row_shown(const Screen& screen, int row, int col) const;
+
   // While the terminal has rows below the text area, its scroll region is kept to the
   // text area, so that scrolling the text is one short sequence. These are the bytes
   // that give the whole terminal back; empty when there is nothing to give back.
