@@ -33,6 +33,7 @@ struct Out {
   Answer answer;
   KeyWord key;
   std::size_t used;
+  PointerEvent pointer{};
   friend bool operator==(const Out&, const Out&) = default;
 };
 
@@ -45,11 +46,24 @@ Out C(int at, int code, std::size_t used) {  // a character
 Out D(int at, std::size_t used) {  // no key: the bytes are dropped
   return {at, Answer::kNotKey, {}, used};
 }
+// A mouse report: button, press or release, row and column.
+using B = PointerButton;
+constexpr bool kPress = true;
+constexpr bool kRelease = false;
+Out P(int at, std::size_t used, B button, bool press, int row, int col, bool motion = false) {
+  return {at, Answer::kPointer, {}, used, PointerEvent{button, press, motion, row, col}};
+}
 
 void PrintTo(const Out& o, std::ostream* os) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "[at %d %s %02X:%02X used %zu]", o.at,
-                o.answer == Answer::kKey ? "key" : "dropped", o.key.ch, o.key.scan, o.used);
+  if (o.answer == Answer::kPointer) {
+    std::snprintf(buf, sizeof buf, "[at %d pointer %d %s%s row %d col %d used %zu]", o.at,
+                  static_cast<int>(o.pointer.button), o.pointer.press ? "press" : "release",
+                  o.pointer.motion ? " moving" : "", o.pointer.row, o.pointer.col, o.used);
+  } else {
+    std::snprintf(buf, sizeof buf, "[at %d %s %02X:%02X used %zu]", o.at,
+                  o.answer == Answer::kKey ? "key" : "dropped", o.key.ch, o.key.scan, o.used);
+  }
   *os << buf;
 }
 
@@ -238,6 +252,48 @@ const std::vector<Case>& cases() {
       {Term::kAll, "\033\033[1"s, {D(kT, 4)}},
       {Term::kAll, "\033\033\033"s, {C(3, 27, 1), C(kT, 27, 1), C(kT, 27, 1)}},
 
+      // Mouse reports, xterm's SGR form: ESC [ < button ; column ; row, M pressed, m let go.
+      {Term::kAll, "\033[<0;10;5M"s, {P(10, 10, B::kPrimary, kPress, 5, 10)}},
+      {Term::kAll, "\033[<0;10;5mq"s, {P(10, 10, B::kPrimary, kRelease, 5, 10), C(11, 'q', 1)}},
+      {Term::kAll, "\033[<1;1;1M"s, {P(9, 9, B::kMiddle, kPress, 1, 1)}},
+      {Term::kAll, "\033[<2;80;25M"s, {P(11, 11, B::kSecondary, kPress, 25, 80)}},
+      {Term::kAll, "\033[<64;3;4M"s, {P(10, 10, B::kWheelUp, kPress, 4, 3)}},
+      {Term::kAll, "\033[<65;3;4M"s, {P(10, 10, B::kWheelDown, kPress, 4, 3)}},
+      {Term::kAll, "\033[<66;3;4M"s, {P(10, 10, B::kOther, kPress, 4, 3)}},    // wheel left
+      {Term::kAll, "\033[<128;3;4M"s, {P(11, 11, B::kOther, kPress, 4, 3)}},   // button 8
+      {Term::kAll, "\033[<32;3;4M"s, {P(10, 10, B::kPrimary, kPress, 4, 3, true)}},  // drag
+      {Term::kAll, "\033[<35;3;4M"s, {P(10, 10, B::kUnknown, kPress, 4, 3, true)}},  // move
+      // Shift, Alt and Ctrl held (4, 8, 16) change nothing of what is reported.
+      {Term::kAll, "\033[<28;7;9M"s, {P(10, 10, B::kPrimary, kPress, 9, 7)}},
+      // Coordinates past any screen are still a report; a huge one is kept huge.
+      {Term::kAll, "\033[<0;300;200M"s, {P(13, 13, B::kPrimary, kPress, 200, 300)}},
+      {Term::kAll, "\033[<0;1;123456789M"s,
+       {P(17, 17, B::kPrimary, kPress, 99999, 1)}},
+      // Malformed: dropped whole, nothing of it typed.
+      {Term::kAll, "\033[<0;10M"s, {D(8, 8)}},          // two fields
+      {Term::kAll, "\033[<0;10;5;1M"s, {D(12, 12)}},    // four
+      {Term::kAll, "\033[<0;;5M"s, {D(8, 8)}},          // an empty field
+      {Term::kAll, "\033[<;1;5M"s, {D(8, 8)}},
+      {Term::kAll, "\033[<0;0;5M"s, {D(9, 9)}},         // column 0
+      {Term::kAll, "\033[<0;5;0M"s, {D(9, 9)}},         // row 0
+      {Term::kAll, "\033[<0:1;5;5M"s, {D(11, 11)}},     // a sub-parameter
+      {Term::kAll, "\033[<0;5;5<M"s, {D(10, 10)}},
+      {Term::kAll, "\033[<0;5;5Xq"s, {D(9, 9), C(10, 'q', 1)}},  // another final byte
+      {Term::kAll, "\033[<0;5 M"s, {D(8, 8)}},          // an intermediate byte
+      {Term::kAll, "\033[<0;5;5\001"s, {D(9, 8), C(9, 1, 1)}},  // a stray byte: typed next
+      {Term::kAll, "\033[<0;5"s, {D(kT, 6)}},           // cut short
+      // The X10 form: ESC [ M and three bytes, each the value plus 32; button 3 is a release.
+      {Term::kAll, "\033[M !!"s, {P(6, 6, B::kPrimary, kPress, 1, 1)}},
+      {Term::kAll, "\033[M#!!"s, {P(6, 6, B::kUnknown, kRelease, 1, 1)}},
+      {Term::kAll, "\033[M\"%)"s, {P(6, 6, B::kSecondary, kPress, 9, 5)}},
+      {Term::kAll, "\033[M`**"s, {P(6, 6, B::kWheelUp, kPress, 10, 10)}},
+      {Term::kAll, "\033[M@**"s, {P(6, 6, B::kPrimary, kPress, 10, 10, true)}},  // drag
+      {Term::kAll, "\033[M\xa0\xc0\xffx"s,
+       {P(6, 6, B::kOther, kPress, 223, 160), C(7, 'x', 1)}},  // button 8; bytes past 127, raw
+      {Term::kAll, "\033[M  !"s, {D(6, 6)}},                   // column 0
+      {Term::kAll, "\033[M\x1f!!x"s, {D(6, 6), C(7, 'x', 1)}},  // a button byte below 32
+      {Term::kAll, "\033[M !"s, {D(kT, 5)}},                   // cut short
+
       // Sequences that name no key, dropped whole; unfinished ones at the time-out.
       {Term::kAll, "\033[99~"s, {D(5, 5)}},
       {Term::kAll, "\033[99~x"s, {D(5, 5), C(6, 'x', 1)}},
@@ -250,11 +306,7 @@ const std::vector<Case>& cases() {
       {Term::kAll, "\033[O"s, {D(3, 3)}},           // focus out
       {Term::kAll, "\033[?1;2c"s, {D(7, 7)}},       // a terminal's reply
       {Term::kAll, "\033[1 q"s, {D(5, 5)}},         // an intermediate byte
-      {Term::kAll, "\033[<0;10;5M"s, {D(10, 10)}},  // SGR mouse report
-      {Term::kAll, "\033[<0;10;5mq"s, {D(10, 10), C(11, 'q', 1)}},
-      {Term::kAll, "\033[M !!"s, {D(6, 6)}},  // X10 mouse report
-      {Term::kAll, "\033[M\x80\xc0\xffx"s, {D(6, 6), C(7, 'x', 1)}},
-      {Term::kAll, "\033[32;10;5M"s, {D(10, 10)}},  // urxvt mouse report
+      {Term::kAll, "\033[32;10;5M"s, {D(10, 10)}},  // urxvt mouse report: never asked for
       {Term::kAll, "\033[[x"s, {D(4, 4)}},
       {Term::kAll, "\033OZ"s, {D(3, 3)}},
       {Term::kAll, "\033[1\001"s, {D(4, 3), C(4, 1, 1)}},
@@ -301,7 +353,7 @@ const std::vector<KeyString>& keys_of(Term t) {
 void settle_rest(KeyDecoder& d, std::vector<Out>& got) {
   for (int guard = 0; d.pending() && guard < 100; ++guard) {
     for (KeyDecoder::Result r = d.timeout(); r.answer != Answer::kNeedMore; r = d.decode()) {
-      got.push_back({kT, r.answer, r.key, r.used});
+      got.push_back({kT, r.answer, r.key, r.used, r.pointer});
     }
   }
 }
@@ -313,7 +365,7 @@ std::vector<Out> run_draining(KeyDecoder& d, const std::string& bytes) {
     const int at = static_cast<int>(i + 1);
     KeyDecoder::Result r = d.feed(static_cast<std::uint8_t>(bytes[i]));
     for (; r.answer != Answer::kNeedMore; r = d.decode())
-      got.push_back({at, r.answer, r.key, r.used});
+      got.push_back({at, r.answer, r.key, r.used, r.pointer});
   }
   settle_rest(d, got);
   return got;
@@ -324,10 +376,10 @@ std::vector<Out> run_in_one_go(KeyDecoder& d, const std::string& bytes) {
   std::vector<Out> got;
   for (char b : bytes) {
     KeyDecoder::Result r = d.feed(static_cast<std::uint8_t>(b));
-    if (r.answer != Answer::kNeedMore) got.push_back({kT, r.answer, r.key, r.used});
+    if (r.answer != Answer::kNeedMore) got.push_back({kT, r.answer, r.key, r.used, r.pointer});
   }
   for (KeyDecoder::Result r = d.decode(); r.answer != Answer::kNeedMore; r = d.decode()) {
-    got.push_back({kT, r.answer, r.key, r.used});
+    got.push_back({kT, r.answer, r.key, r.used, r.pointer});
   }
   settle_rest(d, got);
   return got;
