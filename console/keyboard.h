@@ -13,11 +13,11 @@
 namespace console {
 
 enum class Take : std::uint8_t {
-  kKey,     // `key` was taken (it may be a key word that is no key: KeyKind::kNone)
-  kNoKey,   // nothing is waiting (only when not told to wait)
-  kRedraw,  // a resize or a continue came while waiting: the screen wants drawing
-  kEnd,     // the input is gone: a redirected input ended, or the terminal hung up
-  kPointer, // the terminal reported the mouse: `pointer` says what it did
+  kKey,      // `key` was taken (it may be a key word that is no key: KeyKind::kNone)
+  kNoKey,    // nothing is waiting (only when not told to wait)
+  kRedraw,   // a resize or a continue came while waiting: the screen wants drawing
+  kEnd,      // the input is gone: a redirected input ended, or the terminal hung up
+  kPointer,  // the terminal reported the mouse: `pointer` says what it did
 };
 
 struct Taken {

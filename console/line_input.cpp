@@ -57,7 +57,8 @@ bool LineInput::type_entry(core::LineEditor& editor, const core::PointerEvent& e
   constexpr std::uint8_t kEsc = 0x1B;
   constexpr std::uint8_t kEnter = 0x0D;
   editor.feed({KeyKind::kCharacter, kEsc}, true);
-  for (char digit : *number) editor.feed({KeyKind::kCharacter, static_cast<std::uint8_t>(digit)}, true);
+  for (char digit : *number)
+    editor.feed({KeyKind::kCharacter, static_cast<std::uint8_t>(digit)}, true);
   return editor.feed({KeyKind::kCharacter, kEnter}, false) == LineEditor::Status::kAccepted;
 }
 

@@ -259,40 +259,40 @@ const std::vector<Case>& cases() {
       {Term::kAll, "\033[<2;80;25M"s, {P(11, 11, B::kSecondary, kPress, 25, 80)}},
       {Term::kAll, "\033[<64;3;4M"s, {P(10, 10, B::kWheelUp, kPress, 4, 3)}},
       {Term::kAll, "\033[<65;3;4M"s, {P(10, 10, B::kWheelDown, kPress, 4, 3)}},
-      {Term::kAll, "\033[<66;3;4M"s, {P(10, 10, B::kOther, kPress, 4, 3)}},    // wheel left
-      {Term::kAll, "\033[<128;3;4M"s, {P(11, 11, B::kOther, kPress, 4, 3)}},   // button 8
+      {Term::kAll, "\033[<66;3;4M"s, {P(10, 10, B::kOther, kPress, 4, 3)}},          // wheel left
+      {Term::kAll, "\033[<128;3;4M"s, {P(11, 11, B::kOther, kPress, 4, 3)}},         // button 8
       {Term::kAll, "\033[<32;3;4M"s, {P(10, 10, B::kPrimary, kPress, 4, 3, true)}},  // drag
       {Term::kAll, "\033[<35;3;4M"s, {P(10, 10, B::kUnknown, kPress, 4, 3, true)}},  // move
       // Shift, Alt and Ctrl held (4, 8, 16) change nothing of what is reported.
       {Term::kAll, "\033[<28;7;9M"s, {P(10, 10, B::kPrimary, kPress, 9, 7)}},
       // Coordinates past any screen are still a report; a huge one is kept huge.
       {Term::kAll, "\033[<0;300;200M"s, {P(13, 13, B::kPrimary, kPress, 200, 300)}},
-      {Term::kAll, "\033[<0;1;123456789M"s,
-       {P(17, 17, B::kPrimary, kPress, 99999, 1)}},
+      {Term::kAll, "\033[<0;1;123456789M"s, {P(17, 17, B::kPrimary, kPress, 99999, 1)}},
       // Malformed: dropped whole, nothing of it typed.
-      {Term::kAll, "\033[<0;10M"s, {D(8, 8)}},          // two fields
-      {Term::kAll, "\033[<0;10;5;1M"s, {D(12, 12)}},    // four
-      {Term::kAll, "\033[<0;;5M"s, {D(8, 8)}},          // an empty field
+      {Term::kAll, "\033[<0;10M"s, {D(8, 8)}},        // two fields
+      {Term::kAll, "\033[<0;10;5;1M"s, {D(12, 12)}},  // four
+      {Term::kAll, "\033[<0;;5M"s, {D(8, 8)}},        // an empty field
       {Term::kAll, "\033[<;1;5M"s, {D(8, 8)}},
-      {Term::kAll, "\033[<0;0;5M"s, {D(9, 9)}},         // column 0
-      {Term::kAll, "\033[<0;5;0M"s, {D(9, 9)}},         // row 0
-      {Term::kAll, "\033[<0:1;5;5M"s, {D(11, 11)}},     // a sub-parameter
+      {Term::kAll, "\033[<0;0;5M"s, {D(9, 9)}},      // column 0
+      {Term::kAll, "\033[<0;5;0M"s, {D(9, 9)}},      // row 0
+      {Term::kAll, "\033[<0:1;5;5M"s, {D(11, 11)}},  // a sub-parameter
       {Term::kAll, "\033[<0;5;5<M"s, {D(10, 10)}},
       {Term::kAll, "\033[<0;5;5Xq"s, {D(9, 9), C(10, 'q', 1)}},  // another final byte
-      {Term::kAll, "\033[<0;5 M"s, {D(8, 8)}},          // an intermediate byte
-      {Term::kAll, "\033[<0;5;5\001"s, {D(9, 8), C(9, 1, 1)}},  // a stray byte: typed next
-      {Term::kAll, "\033[<0;5"s, {D(kT, 6)}},           // cut short
+      {Term::kAll, "\033[<0;5 M"s, {D(8, 8)}},                   // an intermediate byte
+      {Term::kAll, "\033[<0;5;5\001"s, {D(9, 8), C(9, 1, 1)}},   // a stray byte: typed next
+      {Term::kAll, "\033[<0;5"s, {D(kT, 6)}},                    // cut short
       // The X10 form: ESC [ M and three bytes, each the value plus 32; button 3 is a release.
       {Term::kAll, "\033[M !!"s, {P(6, 6, B::kPrimary, kPress, 1, 1)}},
       {Term::kAll, "\033[M#!!"s, {P(6, 6, B::kUnknown, kRelease, 1, 1)}},
       {Term::kAll, "\033[M\"%)"s, {P(6, 6, B::kSecondary, kPress, 9, 5)}},
       {Term::kAll, "\033[M`**"s, {P(6, 6, B::kWheelUp, kPress, 10, 10)}},
       {Term::kAll, "\033[M@**"s, {P(6, 6, B::kPrimary, kPress, 10, 10, true)}},  // drag
-      {Term::kAll, "\033[M\xa0\xc0\xffx"s,
-       {P(6, 6, B::kOther, kPress, 223, 160), C(7, 'x', 1)}},  // button 8; bytes past 127, raw
-      {Term::kAll, "\033[M  !"s, {D(6, 6)}},                   // column 0
+      {Term::kAll,
+       "\033[M\xa0\xc0\xffx"s,
+       {P(6, 6, B::kOther, kPress, 223, 160), C(7, 'x', 1)}},   // button 8; bytes past 127, raw
+      {Term::kAll, "\033[M  !"s, {D(6, 6)}},                    // column 0
       {Term::kAll, "\033[M\x1f!!x"s, {D(6, 6), C(7, 'x', 1)}},  // a button byte below 32
-      {Term::kAll, "\033[M !"s, {D(kT, 5)}},                   // cut short
+      {Term::kAll, "\033[M !"s, {D(kT, 5)}},                    // cut short
 
       // Sequences that name no key, dropped whole; unfinished ones at the time-out.
       {Term::kAll, "\033[99~"s, {D(5, 5)}},

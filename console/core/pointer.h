@@ -9,7 +9,7 @@
 namespace console::core {
 
 enum class PointerButton : std::uint8_t {
-  kPrimary,    // the left button, or a tap
+  kPrimary,  // the left button, or a tap
   kMiddle,
   kSecondary,  // the right button
   kWheelUp,

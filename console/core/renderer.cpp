@@ -566,8 +566,8 @@ int Renderer::model_row_shown(const Screen& screen, int row, int col) const {
     const Cell* cells = shown_row_cells(screen, r);
     for (int c = 0; c < vis_cols_; ++c) {
       // The corner a terminal without the newline glitch cannot write is never drawn.
-      const bool corner = r == term_rows_ - 1 && c == term_cols_ - 1 && caps_.auto_margins &&
-                          !caps_.pending_wrap;
+      const bool corner =
+          r == term_rows_ - 1 && c == term_cols_ - 1 && caps_.auto_margins && !caps_.pending_wrap;
       if (!corner && view_.cells[index(r, c)] != cells[c].ch) return 0;
     }
   }
