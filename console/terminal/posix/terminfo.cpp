@@ -2,6 +2,8 @@
 // low-level library), through its public interface.
 #include "console/terminal/posix/terminfo.h"
 
+#include <string_view>
+
 #include "console/terminal/posix/terminfo_keys.h"
 #include "console/terminal/posix/terminfo_value.h"
 
@@ -26,6 +28,49 @@ core::CapString prepared(const char* s) {
 
 core::CapString prepared_named(const char* name) {
   return core::CapString(terminfo_string(name), terminfo_expand);
+}
+
+// Whether a switch turns on xterm's motion reports, 1002 (moves with a button held) or 1003
+// (every move): some number of a private mode set, ESC [ ? n ; ... h, is one of them.
+bool reports_motion(std::string_view on) {
+  for (std::size_t at = on.find("\x1b[?"); at != std::string_view::npos;
+       at = on.find("\x1b[?", at + 1)) {
+    int n = 0;
+    for (std::size_t i = at + 3; i < on.size(); ++i) {
+      const char c = on[i];
+      if (c >= '0' && c <= '9') {
+        n = n * 10 + (c - '0');
+        if (n > 99999) n = 99999;
+        continue;
+      }
+      if (n == 1002 || n == 1003) return true;
+      if (c != ';') break;
+      n = 0;
+    }
+  }
+  return false;
+}
+
+// Mouse reports: the description's own switch (XM, an ncurses extension) with 1 and 0.
+// Where it names only the reports' prefix (kmous), or its switch would report motion too,
+// xterm's switch, which reports presses alone. kmous is no key string: the decoder reads
+// the reports by their form.
+void load_mouse(core::TermCaps& caps) {
+  const std::string xm = terminfo_string("XM");
+  if (!xm.empty()) {
+    caps.mouse_on = terminfo_expand(xm, 1, 0);
+    caps.mouse_off = terminfo_expand(xm, 0, 0);
+    if (!caps.mouse_on.empty() && !caps.mouse_off.empty() && !reports_motion(caps.mouse_on)) {
+      return;
+    }
+  }
+  if (!xm.empty() || !text(key_mouse).empty()) {
+    caps.mouse_on = kXtermMouseOn;
+    caps.mouse_off = kXtermMouseOff;
+  } else {
+    caps.mouse_on.clear();
+    caps.mouse_off.clear();
+  }
 }
 }  // namespace
 
@@ -73,6 +118,7 @@ core::TermCaps load_term_caps(const char* term, int fd) {
     caps.cursor_underline = ss(3);  // blinking underline
     caps.cursor_reset = ss(0);
   }
+  load_mouse(caps);
   return caps;
 }
 
