@@ -16,6 +16,8 @@ TermCaps full_table() {
   caps.cursor_underline = "\x1b[3 q";
   caps.cursor_block = "\x1b[1 q";
   caps.cursor_reset = "\x1b[0 q";
+  caps.mouse_on = "\x1b[?1006;1000h";
+  caps.mouse_off = "\x1b[?1006;1000l";
   caps.indn = CapString("\x1b[%p1%dS");
   caps.hpa = CapString("\x1b[%i%p1%dG");
   caps.vpa = CapString("\x1b[%i%p1%dd");
@@ -43,6 +45,7 @@ std::vector<std::string> present(const TermCaps& c) {
   note(!c.ind.empty(), "ind");
   note(!c.indn.empty(), "indn");
   note(!c.cursor_underline.empty() || !c.cursor_block.empty() || !c.cursor_reset.empty(), "Ss");
+  note(!c.mouse_on.empty() || !c.mouse_off.empty(), "mouse");
   note(!c.cuf.empty(), "cuf");
   note(!c.cub.empty(), "cub");
   note(!c.cuu.empty(), "cuu");
@@ -61,26 +64,31 @@ TEST(TermCaps, LeavingGroupsOut) {
     unsigned groups;
     std::vector<std::string> left;  // besides the ones always there
   };
-  const std::vector<std::string> optional = {"rep", "tabs", "csr", "ind",  "indn", "Ss",  "cuf",
-                                             "cub", "cuu",  "cud", "cuu1", "cub1", "hpa", "vpa"};
+  const std::vector<std::string> optional = {"rep", "tabs",  "csr",  "ind", "indn",
+                                             "Ss",  "mouse", "cuf",  "cub", "cuu",
+                                             "cud", "cuu1",  "cub1", "hpa", "vpa"};
   const Case cases[] = {
       {"nothing", 0, optional},
       {"repeat",
        kCapRepeat,
-       {"tabs", "csr", "ind", "indn", "Ss", "cuf", "cub", "cuu", "cud", "cuu1", "cub1", "hpa",
-        "vpa"}},
+       {"tabs", "csr", "ind", "indn", "Ss", "mouse", "cuf", "cub", "cuu", "cud", "cuu1", "cub1",
+        "hpa", "vpa"}},
       {"tab moves",
        kCapTabMoves,
-       {"rep", "csr", "ind", "indn", "Ss", "cuf", "cub", "cuu", "cud", "cuu1", "cub1", "hpa",
-        "vpa"}},
+       {"rep", "csr", "ind", "indn", "Ss", "mouse", "cuf", "cub", "cuu", "cud", "cuu1", "cub1",
+        "hpa", "vpa"}},
       {"scrolling",
        kCapScrolling,
-       {"rep", "tabs", "Ss", "cuf", "cub", "cuu", "cud", "cuu1", "cub1", "hpa", "vpa"}},
+       {"rep", "tabs", "Ss", "mouse", "cuf", "cub", "cuu", "cud", "cuu1", "cub1", "hpa", "vpa"}},
       {"cursor style",
        kCapCursorStyle,
-       {"rep", "tabs", "csr", "ind", "indn", "cuf", "cub", "cuu", "cud", "cuu1", "cub1", "hpa",
-        "vpa"}},
-      {"relative moves", kCapRelativeMoves, {"rep", "tabs", "csr", "ind", "indn", "Ss"}},
+       {"rep", "tabs", "csr", "ind", "indn", "mouse", "cuf", "cub", "cuu", "cud", "cuu1", "cub1",
+        "hpa", "vpa"}},
+      {"relative moves", kCapRelativeMoves, {"rep", "tabs", "csr", "ind", "indn", "Ss", "mouse"}},
+      {"mouse",
+       kCapMouse,
+       {"rep", "tabs", "csr", "ind", "indn", "Ss", "cuf", "cub", "cuu", "cud", "cuu1", "cub1",
+        "hpa", "vpa"}},
       {"all optional", kCapAllOptional, {}},
   };
   ASSERT_EQ(present(full_table()), [&] {
