@@ -18,7 +18,8 @@ std::vector<std::string>& mode_undos() {
 }
 
 // What the widget understands of xterm's description, in the forms the renderer expands
-// by itself. The cursor styles are the steady ones: the page makes the cursor blink.
+// by itself. The cursor styles are the steady ones: the page makes the cursor blink. Clicks
+// and taps come as xterm's reports of presses and releases, in the SGR form.
 core::TermCaps widget_caps() {
   core::TermCaps caps = core::vt100_caps();
   caps.cursor_block = "\x1b[2 q";
@@ -27,6 +28,8 @@ core::TermCaps widget_caps() {
   caps.indn = core::CapString("\x1b[%p1%dS");
   caps.hpa = core::CapString("\x1b[%i%p1%dG");
   caps.vpa = core::CapString("\x1b[%i%p1%dd");
+  caps.mouse_on = "\x1b[?1000h\x1b[?1006h";   // report presses and releases, in the SGR form
+  caps.mouse_off = "\x1b[?1006l\x1b[?1000l";  // SGR form off, reports off
   return caps;
 }
 }  // namespace
