@@ -76,6 +76,7 @@ class Driver {
 
   void feed(std::uint8_t byte) {
     ++fed_;
+    waiting_.push_back(static_cast<char>(byte));
     const KeyDecoder::Result r = decoder_.feed(byte);
     take(r);
     if (r.answer == Answer::kNeedMore) {
@@ -97,6 +98,7 @@ class Driver {
     require(!decoder_.pending());
     // What was pending is gone and no answer will account for it.
     accounted_ = fed_;
+    waiting_.clear();
   }
 
   // The input has ended: time-outs settle whatever is still pending.
@@ -132,11 +134,53 @@ class Driver {
     require(r.used >= 1);
     require(r.used <= fed_ - accounted_);
     accounted_ += r.used;
+    const std::string used = waiting_.substr(0, r.used);
+    waiting_.erase(0, r.used);
+    // The start of a mouse report is never typed as keys; a report is read as written.
+    if (r.answer == Answer::kKey)
+      require(!used.starts_with("\x1b[<") && !used.starts_with("\x1b[M"));
+    if (r.answer == Answer::kPointer) check_report(used, r.pointer);
+  }
+
+  // A decimal field as the decoder keeps it: a huge one stays huge, never wrapping.
+  static int field(const std::string& digits) {
+    int n = 0;
+    for (char c : digits) n = n * 10 + (c - '0') > 99999 ? 99999 : n * 10 + (c - '0');
+    return n;
+  }
+
+  // The bytes of a report, read again here: ESC [ M and three bytes, or ESC [ < and three
+  // decimal fields between semicolons, then M or m.
+  static void check_report(const std::string& bytes, const console::core::PointerEvent& e) {
+    require(e.row >= 1 && e.col >= 1);
+    if (bytes.starts_with("\x1b[M")) {
+      require(bytes.size() == 6);
+      require(e.col == static_cast<std::uint8_t>(bytes[4]) - 32);
+      require(e.row == static_cast<std::uint8_t>(bytes[5]) - 32);
+      return;
+    }
+    require(bytes.starts_with("\x1b[<") && bytes.size() >= 9);
+    const char final_byte = bytes.back();
+    require(final_byte == 'M' || final_byte == 'm');
+    require(e.press == (final_byte == 'M'));
+    std::string fields[3];
+    std::size_t n = 0;
+    for (std::size_t i = 3; i + 1 < bytes.size(); ++i) {
+      if (bytes[i] == ';') {
+        require(++n < 3);
+      } else {
+        require(bytes[i] >= '0' && bytes[i] <= '9');
+        fields[n] += bytes[i];
+      }
+    }
+    require(n == 2 && !fields[0].empty() && !fields[1].empty() && !fields[2].empty());
+    require(e.col == field(fields[1]) && e.row == field(fields[2]));
   }
 
   KeyDecoder decoder_;
   std::size_t fed_ = 0;
   std::size_t accounted_ = 0;
+  std::string waiting_;  // the bytes fed and not yet accounted for
   Answer last_ = Answer::kNeedMore;
 };
 
