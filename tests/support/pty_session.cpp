@@ -97,6 +97,12 @@ bool unset_by(std::string_view name, const std::vector<std::string>& unset) {
   });
 }
 
+// Set by the terminal the tests run in to say which it is, and the mouse switch: they would
+// change what the child asks of the pty's terminal, so a child has them only from `env`.
+constexpr std::string_view kTerminalIdentity[] = {"VTE_VERSION",     "XTERM_VERSION",
+                                                  "KONSOLE_VERSION", "WT_SESSION",
+                                                  "KITTY_WINDOW_ID", "DAZIDO_MOUSE"};
+
 // The inherited environment with TERM and the extra variables applied. LINES and COLUMNS are
 // dropped so the child takes its size from the pty rather than from the test's shell.
 std::vector<std::string> child_environment(const SessionOptions& options) {
@@ -104,6 +110,7 @@ std::vector<std::string> child_environment(const SessionOptions& options) {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
     std::string_view name = name_of(*e);
     if (name == "TERM" || name == "LINES" || name == "COLUMNS") continue;
+    if (std::ranges::find(kTerminalIdentity, name) != std::end(kTerminalIdentity)) continue;
     if (unset_by(name, options.unset_env)) continue;
     env.emplace_back(*e);
   }

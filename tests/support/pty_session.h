@@ -44,8 +44,10 @@ struct SessionOptions {
   // Write the emulator's answers to queries (cursor position, device attributes) back to the
   // child, as a real terminal does.
   bool reply_to_queries = true;
-  // Names dropped from the inherited environment besides TERM, LINES and COLUMNS; a name
-  // ending in '*' drops every variable whose name starts with what comes before it.
+  // Names dropped from the inherited environment besides TERM, LINES, COLUMNS and the
+  // variables by which a terminal names itself (VTE_VERSION and the like) or the mouse is
+  // switched (DAZIDO_MOUSE); a name ending in '*' drops every variable whose name starts with
+  // what comes before it.
   std::vector<std::string> unset_env{};
   // Off, the output is only kept as bytes: the screen is a blank 1x1 one that answers no query.
   // A caller that measures time or memory then leaves the emulator's work out, and its buffers

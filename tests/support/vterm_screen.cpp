@@ -3,6 +3,9 @@
 
 #include <vterm.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace testsupport {
 
 namespace {
@@ -43,6 +46,9 @@ struct VtermScreenAccess {
         break;
       case VTERM_PROP_ALTSCREEN:
         s->altscreen_ = val->boolean != 0;
+        break;
+      case VTERM_PROP_MOUSE:
+        s->mouse_ = static_cast<MouseReports>(val->number);
         break;
       default:
         break;
@@ -108,14 +114,64 @@ std::string VtermScreen::up_key() const {
   return key;
 }
 
+std::string VtermScreen::click(int row, int col) const {
+  // libvterm makes the report whether or not one was asked for.
+  if (mouse_ == MouseReports::kNone) return {};
+  std::string pending;
+  pending.swap(const_cast<VtermScreen*>(this)->replies_);
+  vterm_mouse_move(vt_, row - 1, col - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, 1, true, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, 1, false, VTERM_MOD_NONE);
+  std::string bytes;
+  bytes.swap(const_cast<VtermScreen*>(this)->replies_);
+  const_cast<VtermScreen*>(this)->replies_ = std::move(pending);
+  return bytes;
+}
+
 std::string VtermScreen::take_replies() {
   std::string out;
   out.swap(replies_);
   return out;
 }
 
+// libvterm takes only the first mode of a private mode set or reset (ESC [ ? 1006 ; 1000 h),
+// where xterm takes each mode of the list; such a list is fed as one sequence per mode. The
+// beginning of one cut off at the end of `bytes` is held until the rest comes, which
+// libvterm would have waited for too.
 void VtermScreen::feed(std::string_view bytes) {
-  if (!bytes.empty()) vterm_input_write(vt_, bytes.data(), bytes.size());
+  std::string in = std::move(held_);
+  held_.clear();
+  in.append(bytes);
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t at = in.find('\x1b'); at != std::string::npos; at = in.find('\x1b', at + 1)) {
+    std::size_t i = at + 1;
+    if (i < in.size() && in[i] == '[') ++i;
+    if (i < in.size() && in[i] == '?' && in[i - 1] == '[') ++i;
+    const bool intro = i == at + 3;
+    while (intro && i < in.size() && ((in[i] >= '0' && in[i] <= '9') || in[i] == ';')) ++i;
+    if (i == in.size()) {  // cut off: more may make it a list
+      out.append(in, done, at - done);
+      held_ = in.substr(at);
+      done = in.size();
+      break;
+    }
+    if (!intro || (in[i] != 'h' && in[i] != 'l')) continue;
+    std::string_view modes(in.data() + at + 3, i - at - 3);
+    if (modes.find(';') == std::string_view::npos) continue;
+    out.append(in, done, at - done);
+    for (std::size_t start = 0; start <= modes.size();) {
+      std::size_t end = std::min(modes.find(';', start), modes.size());
+      out += "\x1b[?";
+      out += modes.substr(start, end - start);
+      out += in[i];
+      start = end + 1;
+    }
+    done = i + 1;
+    at = i;
+  }
+  out.append(in, std::min(done, in.size()));
+  if (!out.empty()) vterm_input_write(vt_, out.data(), out.size());
   vterm_screen_flush_damage(screen_);
 }
 

@@ -1,6 +1,8 @@
 // A real terminal emulator (libvterm) that test code feeds bytes and reads back as text.
 #pragma once
 
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,22 @@ struct VTerm;
 struct VTermScreen;
 
 namespace testsupport {
+
+// What the application asked the terminal to report of the mouse (libvterm's numbering).
+enum class MouseReports {
+  kNone = 0,
+  kPresses = 1,  // presses and releases
+  kDrags = 2,    // those, and moves while a button is held
+  kMoves = 3,    // those, and every move
+};
+
+// For test failure messages.
+inline void PrintTo(MouseReports m, std::ostream* os) {
+  constexpr const char* kNames[] = {"no mouse reports", "presses reported", "drags reported",
+                                    "every move reported"};
+  const auto i = static_cast<unsigned>(m);
+  *os << (i < std::size(kNames) ? kNames[i] : "mouse reports of an unknown kind");
+}
 
 struct CursorState {
   int row = 1;  // 1-based
@@ -34,6 +52,10 @@ class VtermScreen {
   // What the terminal would send now for the Up key: ESC O A while the program has
   // switched the cursor keys to application mode, ESC [ A otherwise.
   std::string up_key() const;
+  // What the terminal would send now for a click of the left button at row, col (counted
+  // from 1): the press and the release in the form the program asked for (ESC [ < ... M
+  // and m once it asked for the SGR form); nothing while it asks for no mouse reports.
+  std::string click(int row, int col) const;
 
   // One string per row, exactly `cols` cells wide, as UTF-8; an empty cell is a blank and
   // a wide glyph counts once.
@@ -42,6 +64,7 @@ class VtermScreen {
   std::string text() const;
   CursorState cursor() const;
   bool altscreen() const { return altscreen_; }
+  MouseReports mouse_reporting() const { return mouse_; }
   int bells() const { return bells_; }
   // True when any cell carries a colour or attribute other than the default.
   bool any_styled_cell() const;
@@ -56,8 +79,10 @@ class VtermScreen {
   bool visible_ = true;
   int shape_ = 1;
   bool altscreen_ = false;
+  MouseReports mouse_ = MouseReports::kNone;
   int bells_ = 0;
   std::string replies_;
+  std::string held_;  // the start of a private mode sequence cut off at the end of a feed
   friend struct VtermScreenAccess;
 };
 
