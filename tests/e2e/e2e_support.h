@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -88,6 +89,32 @@ inline std::optional<int> press_until_exit(testsupport::PtySession& s, std::stri
   return std::nullopt;
 }
 
+// The switches of xterm's mouse reports (private modes 1000 to 1003) in `bytes`, in order:
+// '+' where a mode set turns one on, '-' where a reset turns one off.
+inline std::string mouse_switches(std::string_view bytes) {
+  std::string out;
+  for (std::size_t at = bytes.find("\x1b[?"); at != std::string_view::npos;
+       at = bytes.find("\x1b[?", at + 1)) {
+    bool mouse = false;
+    int n = 0;
+    std::size_t i = at + 3;
+    for (; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      if (c >= '0' && c <= '9') {
+        n = std::min(n * 10 + (c - '0'), 99999);
+        continue;
+      }
+      if (n >= 1000 && n <= 1003) mouse = true;
+      if (c != ';') break;
+      n = 0;
+    }
+    if (mouse && i < bytes.size() && (bytes[i] == 'h' || bytes[i] == 'l')) {
+      out += bytes[i] == 'h' ? '+' : '-';
+    }
+  }
+  return out;
+}
+
 inline void expect_terminal_put_back(const testsupport::PtySession& s) {
   EXPECT_TRUE(testsupport::same_modes(s.modes(), s.initial_modes()))
       << "now:    " << testsupport::describe_modes(s.modes()) << "\n"
@@ -95,6 +122,8 @@ inline void expect_terminal_put_back(const testsupport::PtySession& s) {
   EXPECT_TRUE(s.cursor().visible);
   EXPECT_FALSE(s.screen().altscreen());
   EXPECT_EQ(s.screen().up_key(), "\x1b[A") << "the cursor keys are left in application mode";
+  EXPECT_EQ(s.screen().mouse_reporting(), testsupport::MouseReports::kNone)
+      << "the mouse is left reporting to the program";
   EXPECT_FALSE(s.screen().any_styled_cell());
 }
 

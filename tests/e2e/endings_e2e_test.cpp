@@ -132,6 +132,7 @@ TEST(ConsoleEndings, ExitPauseWaitsForAKeyTypedAfterIt) {
   e2e::ProgramFolder dir;
   PtySession s(dir.start("DAZIDO.EXE"));
   ASSERT_TRUE(e2e::shows_menu(s));
+  ASSERT_EQ(s.screen().mouse_reporting(), testsupport::MouseReports::kPresses);
   s.send("1\rab");  // no D1: the report comes with two keys already typed behind the Enter
   ASSERT_TRUE(s.wait_for_text(e2e::kHitAnyKey));
   EXPECT_EQ(s.wait_exit(1000), std::nullopt) << "a key typed before the pause ended it";

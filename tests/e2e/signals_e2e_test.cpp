@@ -1,4 +1,5 @@
-// Signals from outside: the terminal is put back, handed over and taken again.
+// Signals from outside: the terminal is put back, handed over and taken again, mouse
+// reports included.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -16,6 +17,7 @@ namespace {
 using e2e::expect_terminal_put_back;
 using e2e::probe_run;
 using testsupport::expected_screen;
+using testsupport::MouseReports;
 using testsupport::PtySession;
 using testsupport::SessionOptions;
 
@@ -24,6 +26,7 @@ TEST(ConsoleSignals, FatalSignalsPutTheTerminalBackFirst) {
     e2e::ScratchDir dir;
     PtySession s(probe_run(dir, {"clear", "line=waiting", "wait"}));
     ASSERT_TRUE(s.wait_for_text("waiting"));
+    ASSERT_EQ(s.screen().mouse_reporting(), MouseReports::kPresses);
     s.signal(sig);
     ASSERT_EQ(s.wait_exit(), 128 + sig);
     expect_terminal_put_back(s);
@@ -51,12 +54,14 @@ TEST(ConsoleSignals, SuspendHandsTheTerminalBackAndResumeRedraws) {
   ASSERT_TRUE(s.wait_for_text("status 148"));  // stopped, and the shell has the terminal
   EXPECT_TRUE(testsupport::same_modes(s.modes(), s.initial_modes()));
   EXPECT_TRUE(s.cursor().visible);
+  EXPECT_EQ(s.screen().mouse_reporting(), MouseReports::kNone);
   s.send("\n");  // the shell's read, then fg: the probe takes the terminal back and redraws
 
   ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
     return v.rows() == expected_screen({{1, 1, "waiting"}});
   })) << s.screen().text();
   EXPECT_FALSE(testsupport::same_modes(s.modes(), s.initial_modes()));
+  EXPECT_EQ(s.screen().mouse_reporting(), MouseReports::kPresses);
   s.send("x");
   ASSERT_TRUE(s.wait_for_text("after 0"));
   ASSERT_EQ(s.wait_exit(), 0);
@@ -68,6 +73,7 @@ TEST(ConsoleSignals, SuspendInAnOrphanedGroupCarriesOn) {
   e2e::ScratchDir dir;
   PtySession s(probe_run(dir, {"clear", "line=waiting", "wait", "line=done", "end"}));
   ASSERT_TRUE(s.wait_for_text("waiting"));
+  ASSERT_EQ(s.screen().mouse_reporting(), MouseReports::kPresses);
   s.signal(SIGTSTP);
   // The terminal was handed back and taken again: the cursor was shown, then hidden.
   ASSERT_TRUE(s.wait_for([&](const testsupport::VtermScreen&) {
@@ -76,6 +82,8 @@ TEST(ConsoleSignals, SuspendInAnOrphanedGroupCarriesOn) {
     return shown != std::string::npos && out.find("\x1b[?25l", shown) != std::string::npos;
   }));
   EXPECT_FALSE(testsupport::same_modes(s.modes(), s.initial_modes()));
+  EXPECT_EQ(s.screen().mouse_reporting(), MouseReports::kPresses);
+  EXPECT_EQ(e2e::mouse_switches(s.output()), "+-+");
   s.send("x");
   ASSERT_EQ(s.wait_exit(), 0);
   EXPECT_EQ(s.rows(), expected_screen({{1, 1, "waiting"}, {2, 1, "done"}}));
@@ -97,6 +105,7 @@ TEST(ConsoleSignals, FatalSignalsWhileDrawing) {
       }
       return false;
     }));
+    ASSERT_EQ(s.screen().mouse_reporting(), MouseReports::kPresses);
     s.signal(sig);
     ASSERT_EQ(s.wait_exit(), 128 + sig);
     expect_terminal_put_back(s);
@@ -121,6 +130,7 @@ TEST(ConsoleSignals, FatalSignalsAtAProgramsPrompt) {
     ASSERT_TRUE(s.wait_for([](const testsupport::VtermScreen& v) {
       return v.rows()[23].find("? 12") != std::string::npos;
     }));
+    ASSERT_EQ(s.screen().mouse_reporting(), MouseReports::kPresses);
     s.signal(sig);
     ASSERT_EQ(s.wait_exit(), 128 + sig);
     expect_terminal_put_back(s);
@@ -162,6 +172,7 @@ TEST(ConsoleSignals, OtherSignalsWhileDrawing) {
     want.resize(100, ' ');
     EXPECT_EQ(rows[r], want) << "row " << r + 1;
   }
+  EXPECT_EQ(s.screen().mouse_reporting(), MouseReports::kPresses);
   s.signal(SIGTERM);
   ASSERT_EQ(s.wait_exit(), 128 + SIGTERM);
   expect_terminal_put_back(s);
