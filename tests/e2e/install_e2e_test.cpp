@@ -1,6 +1,6 @@
 // Installed like any terminal program: the launcher starts the chain from whatever folder
-// it is run in, answers --help and --version by itself, and the Debian package holds
-// the same layout under /usr.
+// it is run in, answers --help and --version by itself, switches the mouse off when asked,
+// and the Debian package holds the same layout under /usr.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -48,14 +48,34 @@ TEST(Install, LauncherStartsTheChainFromAnyFolder) {
   SessionOptions o;
   o.argv = {launcher};
   o.cwd = elsewhere.str();
+  o.unset_env = {"DAZIDO_PLAIN_TERMINAL"};  // the mouse is asked for
   PtySession s(o);
   ASSERT_TRUE(e2e::shows_menu(s)) << s.screen().text();
+  EXPECT_EQ(s.screen().mouse_reporting(), testsupport::MouseReports::kPresses);
   s.send("5\r");
   ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis)) << s.screen().text();
   s.send("99\r");
   ASSERT_TRUE(e2e::shows_menu(s)) << s.screen().text();
   s.send("8\r");
   ASSERT_EQ(s.wait_exit(), 0);
+  e2e::expect_terminal_put_back(s);
+}
+
+// --no-mouse: the programs leave mouse reports off, and the line works as ever.
+TEST(Install, NoMouseLeavesMouseReportsOff) {
+  e2e::ScratchDir prefix;
+  std::string launcher = install_into(prefix);
+  SessionOptions o;
+  o.argv = {launcher, "--no-mouse"};
+  o.cwd = prefix.str();
+  PtySession s(o);
+  ASSERT_TRUE(e2e::shows_menu(s)) << s.screen().text();
+  EXPECT_EQ(s.screen().mouse_reporting(), testsupport::MouseReports::kNone);
+  s.send("5\r");
+  ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis)) << s.screen().text();
+  s.send("99\r8\r");
+  ASSERT_EQ(s.wait_exit(), 0);
+  EXPECT_EQ(e2e::mouse_switches(s.output()), "");
   e2e::expect_terminal_put_back(s);
 }
 
@@ -71,8 +91,8 @@ TEST(Install, HelpAndVersionLeaveTheTerminalAlone) {
   const std::string version = std::string("dazido ") + DAZIDO_VERSION;
   const Case cases[] = {{"--version", version + "\r\n"},
                         {"-V", version + "\r\n"},
-                        {"--help", "Usage: dazido [--] [ARGUMENT...]\r\n"},
-                        {"-h", "Usage: dazido [--] [ARGUMENT...]\r\n"}};
+                        {"--help", "Usage: dazido [--no-mouse] [--] [ARGUMENT...]\r\n"},
+                        {"-h", "Usage: dazido [--no-mouse] [--] [ARGUMENT...]\r\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     SessionOptions o;
@@ -123,7 +143,9 @@ TEST(Install, UnknownOptionIsRefused) {
 }
 
 // What is not an option goes on to the programs as their command line; after --, what
-// begins with a dash too. A stand-in main menu notes what it was given.
+// begins with a dash too. --no-mouse among the options switches the mouse off for them,
+// and is passed on as any argument after them. A stand-in main menu notes what it was
+// given, and DAZIDO_MOUSE as it finds it ("-" for none).
 TEST(Install, ArgumentsGoOnToThePrograms) {
   e2e::ScratchDir prefix;
   std::string launcher = install_into(prefix);
@@ -131,26 +153,38 @@ TEST(Install, ArgumentsGoOnToThePrograms) {
   fs::remove(menu);
   {
     std::ofstream f(menu);
-    f << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$ARGS_FILE\"\n";
+    f << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$ARGS_FILE\"\n"
+      << "printf '%s' \"${DAZIDO_MOUSE--}\" > \"$MOUSE_FILE\"\n";
   }
   fs::permissions(menu, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   struct Case {
     std::vector<std::string> args;
     std::string passed;
+    std::string mouse;
   };
   const Case cases[] = {
-      {{}, ""},
-      {{"one", "-x"}, "[one][-x]"},
-      {{"--", "-x", "two words"}, "[-x][two words]"},
-      {{"--", "--"}, "[--]"},
+      {{}, "", "-"},
+      {{"one", "-x"}, "[one][-x]", "-"},
+      {{"--", "-x", "two words"}, "[-x][two words]", "-"},
+      {{"--", "--"}, "[--]", "-"},
+      {{"--no-mouse"}, "", "off"},
+      {{"--no-mouse", "one", "--no-mouse"}, "[one][--no-mouse]", "off"},
+      {{"--no-mouse", "--", "-x"}, "[-x]", "off"},
+      {{"--", "--no-mouse"}, "[--no-mouse]", "-"},
+      {{"one", "--no-mouse"}, "[one][--no-mouse]", "-"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> argv = {"/usr/bin/env", "ARGS_FILE=" + prefix.file("args.txt"),
+    std::vector<std::string> argv = {"/usr/bin/env",
+                                     "-u",
+                                     "DAZIDO_MOUSE",
+                                     "ARGS_FILE=" + prefix.file("args.txt"),
+                                     "MOUSE_FILE=" + prefix.file("mouse.txt"),
                                      launcher};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     std::string out;
     EXPECT_EQ(run(argv, prefix, prefix.str(), out), 0) << out;
     EXPECT_EQ(prefix.read("args.txt"), c.passed);
+    EXPECT_EQ(prefix.read("mouse.txt"), c.mouse) << c.passed;
   }
 }
 
