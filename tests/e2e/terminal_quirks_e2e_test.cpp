@@ -35,15 +35,16 @@ struct Case {
   std::vector<std::pair<std::string, std::string>> env;
   bool repeat_sent;  // rep (ESC [ n b) is used for the runs
   bool plain;        // absolute moves and text alone
+  bool mouse;        // mouse reports asked for
 };
 
 // The martinis' list (its title is underlined by a run of 23 dots) and twenty 7s typed in
 // one go, on xterm-256color.
 TEST(TerminalQuirks, RunsOfOneCharacterWithAndWithoutRepeat) {
   const Case cases[] = {
-      {"a terminal that does what its description says", {}, true, false},
-      {"JetBrains' terminal", {{"TERMINAL_EMULATOR", "JetBrains-JediTerm"}}, false, false},
-      {"the plain switch", {{"DAZIDO_PLAIN_TERMINAL", "1"}}, false, true},
+      {"a terminal that does what its description says", {}, true, false, true},
+      {"JetBrains' terminal", {{"TERMINAL_EMULATOR", "JetBrains-JediTerm"}}, false, false, true},
+      {"the plain switch", {{"DAZIDO_PLAIN_TERMINAL", "1"}}, false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,6 +58,8 @@ TEST(TerminalQuirks, RunsOfOneCharacterWithAndWithoutRepeat) {
     const std::string typed(20, '7');
     s.send(typed);
     ASSERT_TRUE(e2e::shows_list(s, e2e::kMartinis, typed));
+    EXPECT_EQ(s.screen().mouse_reporting(),
+              c.mouse ? testsupport::MouseReports::kPresses : testsupport::MouseReports::kNone);
 
     const std::multiset<char> finals = csi_finals(s.output());
     EXPECT_EQ(finals.count('b') > 0, c.repeat_sent);
