@@ -27,7 +27,7 @@ constexpr Quirk kQuirks[] = {
     {"TERMINAL_EMULATOR", "JetBrains-JediTerm", "the terminal of JetBrains' IDEs", core::kCapRepeat,
      false},
     // These set their variable in every shell they start and report the mouse in xterm's
-    // forms, whatever TERM they were given (vt100, linux, an old xterm entry).
+    // forms, whatever TERM they were given (vt100, say, or an old xterm entry).
     {"XTERM_VERSION", nullptr, "xterm itself", 0, true},
     {"VTE_VERSION", nullptr, "GNOME Terminal and the other terminals built on VTE", 0, true},
     {"KONSOLE_VERSION", nullptr, "KDE's Konsole", 0, true},
