@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +26,18 @@
 namespace e2e {
 
 namespace fs = std::filesystem;
+
+// Polls `done` until it holds or `timeout` passes: a failure guard only, never a delay
+// the test relies on.
+inline bool eventually(const std::function<bool()>& done,
+                       std::chrono::steady_clock::duration timeout = std::chrono::seconds(5)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 inline std::string program(const std::string& file) {
   return std::string(DAZIDO_BIN_DIR) + "/" + file;

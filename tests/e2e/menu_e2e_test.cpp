@@ -138,10 +138,7 @@ TEST(MainMenu, ExitProgramEndsTheChain) {
   ASSERT_TRUE(e2e::shows_menu(s));
   s.send("8\r");
   ASSERT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(s.rows(), expected_screen({}));
-  EXPECT_EQ(s.cursor().row, 3);
-  EXPECT_EQ(s.cursor().col, 1);
-  expect_terminal_put_back(s);
+  e2e::expect_chain_ended(s);
 }
 
 }  // namespace

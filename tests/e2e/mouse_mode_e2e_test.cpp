@@ -17,6 +17,7 @@
 
 namespace {
 
+using e2e::eventually;
 using e2e::mouse_switches;
 using e2e::ProgramFolder;
 using testsupport::MouseReports;
@@ -24,15 +25,6 @@ using testsupport::PtySession;
 using testsupport::SessionOptions;
 
 constexpr char kUnknownTerm[] = "dazido-no-such-terminal";
-
-bool eventually(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 // Switched on and off in turn, starting on and ending off.
 bool on_then_off(const std::string& switches) {

@@ -48,15 +48,6 @@ View shown_part(const std::vector<std::string>& screen, int rows, int cols, int 
   return v;
 }
 
-bool eventually(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 double cpu_ms(pid_t pid) {
   std::optional<testsupport::CpuTime> t = testsupport::cpu_time(pid);
   return t ? t->ms : -1;
@@ -106,18 +97,7 @@ TEST(RedirectedInput, BreakAtACardIsNoKey) {
   ASSERT_TRUE(e2e::shows_list(s, c));
   s.write_stdin("8\r");
   ASSERT_TRUE(e2e::shows_card(s, c.drinks[8 - 1]));
-  const pid_t pid = s.pid();
-  ASSERT_TRUE(eventually([&] { return testsupport::sleeps_waiting_for_input(pid); }));
-  const std::optional<long long> before = testsupport::voluntary_switches(pid);
-  ASSERT_TRUE(before.has_value());
-
-  s.signal(SIGINT);
-  // Woken by the signal, and waiting again: whatever it made of it is on the screen now.
-  ASSERT_TRUE(eventually([&] {
-    const std::optional<long long> now = testsupport::voluntary_switches(pid);
-    return now && *now > *before && testsupport::sleeps_waiting_for_input(pid);
-  }));
-  s.pump();
+  ASSERT_TRUE(e2e::waits_again_after(s, [&] { s.signal(SIGINT); }));
   EXPECT_FALSE(s.exited());
   EXPECT_EQ(s.rows(), e2e::card_screen(c.drinks[8 - 1]));
 

@@ -17,6 +17,7 @@
 
 namespace {
 
+using e2e::expect_chain_ended;
 using e2e::ExpectedCategory;
 using e2e::ProgramFolder;
 using testsupport::expected_screen;
@@ -50,39 +51,6 @@ int list_row(const ExpectedCategory& c, int drink) {
 }
 int back_row(const ExpectedCategory& c) {
   return list_row(c, static_cast<int>(c.drinks.size()) + 1);
-}
-
-// Sends `bytes`, then waits until the program has read them and waits for input again:
-// woken, and asleep once more.
-bool waits_again_after(PtySession& s, const std::string& bytes) {
-  const pid_t pid = s.pid();
-  auto eventually = [](const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  };
-  if (!eventually([&] { return testsupport::sleeps_waiting_for_input(pid); })) return false;
-  const std::optional<long long> before = testsupport::voluntary_switches(pid);
-  if (!before) return false;
-  s.send(bytes);
-  const bool again = eventually([&] {
-    const std::optional<long long> now = testsupport::voluntary_switches(pid);
-    return now && *now > *before && s.unread_input() == 0 &&
-           testsupport::sleeps_waiting_for_input(pid);
-  });
-  s.pump();
-  return again;
-}
-
-// What the terminal shows when the chain has ended through D8.
-void expect_chain_ended(PtySession& s) {
-  EXPECT_EQ(s.rows(), expected_screen({}));
-  EXPECT_EQ(s.cursor().row, 3);
-  EXPECT_EQ(s.cursor().col, 1);
-  e2e::expect_terminal_put_back(s);
 }
 
 TEST(Pointer, TheWholeChainWalkedByClicks) {
@@ -133,7 +101,8 @@ TEST(Pointer, APickedEntryIsTypedAndAccepted) {
   ASSERT_TRUE(e2e::shows(s, expected_screen(p)));
   // A release alone does not end the pause, nor another button; a press does, as a key
   // would.
-  ASSERT_TRUE(waits_again_after(s, report(0, 20, 40, false) + report(2, 20, 40, true)));
+  ASSERT_TRUE(e2e::waits_again_after(
+      s, [&] { s.send(report(0, 20, 40, false) + report(2, 20, 40, true)); }));
   EXPECT_FALSE(s.exited());
   s.send(click(20, 40));
   ASSERT_EQ(s.wait_exit(), 0);

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/catalogue_expected.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/screen_layouts.h"
+#include "tests/support/proc_reader.h"
 #include "tests/support/pty_session.h"
 
 namespace e2e {
@@ -74,6 +77,31 @@ inline ::testing::AssertionResult shows_list(testsupport::PtySession& s, const E
 }
 inline ::testing::AssertionResult shows_card(testsupport::PtySession& s, const ExpectedDrink& d) {
   return shows(s, card_screen(d));
+}
+
+// Once the program waits for input, does `act` (sends keys, a signal) and waits until the
+// program has been woken and waits again: whatever it made of it is on the screen then.
+inline bool waits_again_after(testsupport::PtySession& s, const std::function<void()>& act) {
+  const pid_t pid = s.pid();
+  if (!eventually([&] { return testsupport::sleeps_waiting_for_input(pid); })) return false;
+  const std::optional<long long> before = testsupport::voluntary_switches(pid);
+  if (!before) return false;
+  act();
+  const bool again = eventually([&] {
+    const std::optional<long long> now = testsupport::voluntary_switches(pid);
+    return now && *now > *before && s.unread_input() == 0 &&
+           testsupport::sleeps_waiting_for_input(pid);
+  });
+  s.pump();
+  return again;
+}
+
+// D8 leaves the screen cleared with the cursor on row 3, and the terminal as found.
+inline void expect_chain_ended(testsupport::PtySession& s) {
+  EXPECT_EQ(s.rows(), testsupport::expected_screen({}));
+  EXPECT_EQ(s.cursor().row, 3);
+  EXPECT_EQ(s.cursor().col, 1);
+  expect_terminal_put_back(s);
 }
 
 }  // namespace e2e

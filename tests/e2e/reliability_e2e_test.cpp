@@ -23,6 +23,8 @@
 
 namespace {
 
+using e2e::eventually;
+using e2e::expect_chain_ended;
 using e2e::ProgramFolder;
 using testsupport::Descriptors;
 using testsupport::expected_screen;
@@ -34,16 +36,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kChainTimeout = std::chrono::seconds(120);
 constexpr auto kSettleTimeout = std::chrono::seconds(20);
 constexpr int kPtyTimeoutMs = 20000;
-
-// Polls `done` until it holds or `timeout` passes.
-bool eventually(const std::function<bool()>& done, Clock::duration timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    if (done()) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
 std::string describe(const Descriptors& d) {
   std::string out;
@@ -338,14 +330,6 @@ std::string joined(const auto& keys) {
   std::string out;
   for (const char* k : keys) out += k;
   return out;
-}
-
-// D8 leaves the screen cleared with the cursor on row 3, and the terminal as found.
-void expect_chain_ended(PtySession& s) {
-  EXPECT_EQ(s.rows(), expected_screen({}));
-  EXPECT_EQ(s.cursor().row, 3);
-  EXPECT_EQ(s.cursor().col, 1);
-  e2e::expect_terminal_put_back(s);
 }
 
 TEST(LongChain, BurstOfKeysAtEveryPromptArrivesInOrder) {
