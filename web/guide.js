@@ -74,7 +74,10 @@
       if (box.width === 0 || box.height === 0) return;
       // Room below the screen for the message and the controls, with their margins.
       var spare = ended.offsetHeight + controls.offsetHeight + 32;
-      var scale = Math.min(window.innerWidth / box.width, (window.innerHeight - spare) / box.height);
+      // The layout viewport's own size: on a phone, innerWidth grows with a screen wider than
+      // the viewport, and the font would be fitted to the overflow it made.
+      var view = document.documentElement;
+      var scale = Math.min(view.clientWidth / box.width, (view.clientHeight - spare) / box.height);
       var fitted = Math.max(6, Math.floor(size * scale * 0.98));
       if (fitted !== size) term.options.fontSize = fitted;
     }

@@ -48,10 +48,12 @@ export async function serve(dir = pageDir) {
 
 export const fileUrl = () => pathToFileURL(join(pageDir, 'index.html')).href;
 
-// A page of the browser with the guide opened at `url`; every message the browser's
-// console and the page's errors give is kept in `problems`.
-export async function openGuide(browser, url = fileUrl()) {
+// A page of the browser with the guide opened at `url`, in `viewport` where one is given
+// (puppeteer's, such as a phone's with touch); every message the browser's console and the
+// page's errors give is kept in `problems`.
+export async function openGuide(browser, url = fileUrl(), { viewport } = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const problems = [];
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`);

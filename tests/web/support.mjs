@@ -119,9 +119,10 @@ export function sharedBrowser() {
   return () => b;
 }
 
-// A fresh page for one test; `finish` checks that the browser's console stayed quiet.
-export async function freshGuide(browser, url) {
-  const g = await openGuide(browser, url);
+// A fresh page for one test, in `options.viewport` where given; `finish` checks that the
+// browser's console stayed quiet.
+export async function freshGuide(browser, url, options) {
+  const g = await openGuide(browser, url, options);
   // The console names no address for a refused load; the responses do.
   const refused = [];
   g.page.on('response', (r) => { if (r.status() >= 400) refused.push(`${r.status()} ${r.url()}`); });
@@ -266,4 +267,13 @@ export async function endedShown(page) {
     const e = document.getElementById('ended');
     return !e.hidden && e.getBoundingClientRect().height > 0 && getComputedStyle(e).display !== 'none';
   });
+}
+
+// A phone's window: 390 x 844 at three device pixels to the pixel, with a touch screen.
+export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Whether the widget's text box has the focus: the keyboard's, and on a touch device what
+// brings up its on-screen keyboard.
+export async function widgetFocused(page) {
+  return page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea') ?? false);
 }
