@@ -84,7 +84,8 @@
     window.addEventListener('resize', fit);
     fit();
 
-    term.onData(function (data) { window.Module.typed(data); });
+    // An empty paste is no input: on Linux a middle click pastes the selection, even none.
+    term.onData(function (data) { if (data) window.Module.typed(data); });
     // Ctrl+Pause stands for Ctrl+Break; everything else goes to the widget.
     term.attachCustomKeyEventHandler(function (e) {
       if (e.ctrlKey && (e.code === 'Pause' || e.key === 'Pause' || e.key === 'Cancel')) {

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {
   expected, type, paste, showsMenu, showsList, screenOf, waitForState, withText, sharedBrowser,
   freshGuide, guideAtList, shows, list, listAt, menu, menuAt, withEntry, keys, K, sleep,
-  kHitAnyKey, endedShown, test,
+  kHitAnyKey, endedShown, staysAt, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();
@@ -70,6 +70,23 @@ test('a 10 kB paste fills the entry in groups of 16 up to the limit, and the cha
   await shows(g.page, withEntry(menu(), expected.menuPromptRow, expected.menuPrompt, taken), menuAt(taken), 10000);
   await keys(g.page, [K.esc, '7', K.enter]);
   await showsList(g.page, cat['7']);
+  await g.finish();
+});
+
+// On Linux a middle click pastes the selection, and with none selected the widget sends
+// nothing: no key, least of all the end of the input.
+test('an empty paste is no input, at a prompt or a card', async () => {
+  const c = cat['7'];
+  const g = await guideAtList(browser(), '7');
+  await type(g.page, '4');
+  await paste(g.page, '');
+  await staysAt(g.page, list(c, '4'), listAt(c, '4'));
+  await type(g.page, '\r');
+  await shows(g.page, c.cards[3].screen, { visible: false });
+  await paste(g.page, '');
+  await staysAt(g.page, c.cards[3].screen, { visible: false });
+  await type(g.page, 'k');
+  await showsList(g.page, c);
   await g.finish();
 });
 
