@@ -95,10 +95,37 @@
       }
       return true;
     });
-    // A tap brings up a touch device's keyboard, and after the end starts the guide again.
-    screen.addEventListener('pointerdown', function () {
-      term.focus();
+    // Clicks and taps reach the programs as the widget's own mouse reports, a tap through
+    // the mouse press the browser makes of it. A tap on an entry picks it and leaves a touch
+    // device's keyboard down: the widget's text box, whose focus brings that keyboard up,
+    // loses the focus and gets none from the tap, not even from the widget, which focuses
+    // it on every press. A tap elsewhere, and any click of a mouse, gives it the keyboard;
+    // after the end a tap starts the guide again.
+    var textBox = term.textarea;
+    var focusTextBox = textBox.focus;
+    var keyboardDown = false;  // from a tap on an entry until its click
+    textBox.focus = function () {
+      if (!keyboardDown) focusTextBox.apply(textBox, arguments);
+    };
+    // The programs' own test of an entry's row, read from what the widget shows; it only
+    // decides about the keyboard, the programs decide what the tap picks.
+    function onEntry(e) {
+      if (term.modes.mouseTrackingMode === 'none') return false;
+      var box = term.element.querySelector('.xterm-screen').getBoundingClientRect();
+      var row = Math.floor((e.clientY - box.top) / (box.height / ROWS));
+      if (row < 0 || row >= ROWS || e.clientX < box.left || e.clientX >= box.right) return false;
+      var line = term.buffer.active.getLine(term.buffer.active.baseY + row);
+      return line !== undefined && /^ *[0-9]+ *[.)] /.test(line.translateToString(false));
+    }
+    document.addEventListener('pointerdown', function () { keyboardDown = false; }, true);
+    screen.addEventListener('pointerdown', function (e) {
+      keyboardDown = e.pointerType !== 'mouse' && e.isPrimary && onEntry(e);
+      if (keyboardDown) textBox.blur();
+      else term.focus();
       window.Module.tapped();
+    });
+    ['click', 'pointercancel', 'contextmenu'].forEach(function (type) {
+      screen.addEventListener(type, function () { keyboardDown = false; });
     });
     ended.addEventListener('pointerdown', function (e) {
       e.preventDefault();  // the widget keeps the focus
