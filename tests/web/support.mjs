@@ -272,6 +272,33 @@ export async function endedShown(page) {
 // A phone's window: 390 x 844 at three device pixels to the pixel, with a touch screen.
 export const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
+// The middle of the screen's cell at `row`, `col` (counted from 1), in the page's pixels.
+export async function cellAt(page, row, col) {
+  const box = await page.evaluate(() => {
+    const r = document.querySelector('#screen .xterm-screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return { x: box.left + ((col - 0.5) * box.width) / 80, y: box.top + ((row - 0.5) * box.height) / 25 };
+}
+
+// A click of the mouse on a cell (`options` as puppeteer's, such as { button: 'right' }),
+// and a tap of a finger on one.
+export async function clickCell(page, row, col, options) {
+  const { x, y } = await cellAt(page, row, col);
+  await page.mouse.click(x, y, options);
+}
+export async function tapCell(page, row, col) {
+  const { x, y } = await cellAt(page, row, col);
+  await page.touchscreen.tap(x, y);
+}
+
+// The row of `rows`, an expected screen, that lists entry `n`: "   5 . ..." or " 3) ...".
+export function entryRow(rows, n) {
+  const i = rows.findIndex((r) => new RegExp(`^ *${n} *[.)] `).test(r));
+  assert.ok(i >= 0, `no entry ${n} on the screen`);
+  return i + 1;
+}
+
 // Whether the widget's text box has the focus: the keyboard's, and on a touch device what
 // brings up its on-screen keyboard.
 export async function widgetFocused(page) {
