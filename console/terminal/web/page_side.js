@@ -29,6 +29,9 @@ Module.guidePage = (function () {
       return;
     }
     var bytes = typeof data === 'string' ? encoder.encode(data) : data;
+    // Nothing typed (an empty paste) wakes nothing: a wait woken for input reads a byte,
+    // and finding none would be the input's end.
+    if (bytes.length === 0) return;
     for (var i = 0; i < bytes.length; i++) typed.push(bytes[i]);
     wakeWith(0);
   };
