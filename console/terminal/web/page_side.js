@@ -1,5 +1,6 @@
 // The module's side of the page. The page hands in `Module.showBytes` (bytes for the
-// terminal widget) and `Module.onChainEnded` / `Module.onChainStarted`, and calls
+// terminal widget), `Module.onChainEnded` / `Module.onChainStarted` and, where it wants to
+// know when a program waits (ms < 0: for the person), `Module.onWaiting(ms)`; it calls
 // `Module.typed` with what the widget sends, `Module.ctrlBreak` for Ctrl+Pause and
 // `Module.tapped` for a tap. Keys wait here until the program reads them; a program that
 // waits sleeps on a promise that the next key, Ctrl+Break or its time ends.
@@ -65,6 +66,7 @@ Module.guidePage = (function () {
       return was ? 1 : 0;
     },
     sleepUntilTyped: function (ms) {
+      if (Module.onWaiting) Module.onWaiting(ms);
       return new Promise(function (resolve) {
         wake = resolve;
         if (ms >= 0) timer = setTimeout(function () { timer = 0; wakeWith(1); }, ms);
