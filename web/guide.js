@@ -46,6 +46,7 @@
       scrollback: 0,
       cursorBlink: false,
       cursorStyle: 'underline',
+      cursorInactiveStyle: 'underline',
       fontSize: BASE_FONT,
       fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
       theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
@@ -64,6 +65,15 @@
     }
     term.parser.registerCsiHandler({ prefix: '?', final: 'h' }, noteCursor(true));
     term.parser.registerCsiHandler({ prefix: '?', final: 'l' }, noteCursor(false));
+    // The cursor keeps the shape the programs ask for (underline in overwrite mode, block in
+    // insert mode) while the widget's text box is not focused, as after a tap on an entry;
+    // the widget would draw an outline, which looks like insert mode's block.
+    term.parser.registerCsiHandler({ intermediates: ' ', final: 'q' }, function (params) {
+      var p = params.length > 0 ? params[0] : 1;
+      var shape = p === 0 ? term.options.cursorStyle : p <= 2 ? 'block' : p <= 4 ? 'underline' : 'bar';
+      if (term.options.cursorInactiveStyle !== shape) term.options.cursorInactiveStyle = shape;
+      return false;
+    });
     shownEarly.forEach(function (bytes) { term.write(bytes); });
     shownEarly = [];
 

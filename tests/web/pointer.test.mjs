@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {
   expected, type, sharedBrowser, freshGuide, shows, showsCard, showsMenu, showsList, staysAt,
   menu, menuAt, list, listAt, refusedAtList, blank, waitForState, endedShown, reportRow, kHitAnyKey,
-  cellAt, clickCell, tapCell, entryRow, widgetFocused, kPhone, test,
+  cellAt, clickCell, tapCell, entryRow, widgetFocused, kPhone, keys, K, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();
@@ -175,5 +175,24 @@ test('at a card and at the exit pause only a press goes on, not its release or a
   await clickCell(g.page, 20, 70);
   await waitForState(g.page, 'ended');
   await shows(g.page, rows, { row: 6, col: 1 });
+  await g.finish();
+});
+
+// With the keyboard down the widget's text box is not focused, and the widget would draw
+// its own outline in place of the shape the programs ask for.
+test('with the keyboard down the cursor keeps its shape: underline in overwrite mode, block in insert mode', async () => {
+  const g = await freshGuide(browser(), undefined, { viewport: kPhone });
+  await showsMenu(g.page);
+  const c = cat['5'];
+  await tapCell(g.page, menuEntry(5), 5);
+  await shows(g.page, list(c), listAt(c, '', 'underline'));
+  assert.equal(await widgetFocused(g.page), false, 'the keyboard is up after a tap on an entry');
+  for (const shape of ['block', 'underline']) {
+    await tapCell(g.page, 1, 30);  // no entry: the keyboard comes up, for Ins
+    await keys(g.page, [K.ins]);
+    await shows(g.page, list(c), listAt(c, '', shape));
+    await g.page.evaluate(() => document.activeElement.blur());
+    await shows(g.page, list(c), listAt(c, '', shape));
+  }
   await g.finish();
 });
