@@ -10,11 +10,18 @@
   var COLS = 80;
   var ROWS = 25;
   var BASE_FONT = 16;
+  var SMALLEST_FONT = 6;
+  var SMALL_FONT = 10;   // below it, on a phone held upright, the page says to turn it
+  var GAP = 8;           // pixels kept free around the screen and the controls
+  var SIDE_WIDTH = 11;    // rem: the controls' column beside the screen (guide.css)
+  var FONT_FAMILY = '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace';
 
+  var main = document.querySelector('main');
   var screen = document.getElementById('screen');
+  var side = document.getElementById('side');
   var ended = document.getElementById('ended');
+  var turn = document.getElementById('turn');
   var reader = document.getElementById('reader');
-  var controls = document.getElementById('controls');
   var full = document.getElementById('full');
 
   var widget = null;     // the Terminal, once made
@@ -39,6 +46,23 @@
     },
   };
 
+  // ---- The screen and the controls in the window -----------------------------------------
+
+  var coarse = window.matchMedia('(pointer: coarse)');
+  var fitted = null;  // the room and the hint of the last fit
+
+  // The room for the page: the layout viewport, which a phone does not widen for a screen
+  // too wide for it, less what an on-screen keyboard covers. The visual viewport at its own
+  // scale is what is left visible whatever the pinch zoom, but only within a pixel or two,
+  // so that zooming never refits.
+  function room() {
+    var view = document.documentElement;
+    var height = view.clientHeight;
+    var visual = window.visualViewport;
+    if (visual && visual.height * visual.scale < height - 4) height = Math.floor(visual.height * visual.scale);
+    return { width: view.clientWidth, height: height };
+  }
+
   function makeWidget() {
     var term = new Terminal({
       cols: COLS,
@@ -48,7 +72,7 @@
       cursorStyle: 'underline',
       cursorInactiveStyle: 'underline',
       fontSize: BASE_FONT,
-      fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
+      fontFamily: FONT_FAMILY,
       theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
       screenReaderMode: false,
     });
@@ -77,21 +101,73 @@
     shownEarly.forEach(function (bytes) { term.write(bytes); });
     shownEarly = [];
 
-    // The font as large as the window allows for the whole 80 x 25 screen.
-    function fit() {
-      var size = term.options.fontSize;
-      var box = screen.getBoundingClientRect();
-      if (box.width === 0 || box.height === 0) return;
-      // Room below the screen for the message and the controls, with their margins.
-      var spare = ended.offsetHeight + controls.offsetHeight + 32;
-      // The layout viewport's own size: on a phone, innerWidth grows with a screen wider than
-      // the viewport, and the font would be fitted to the overflow it made.
-      var view = document.documentElement;
-      var scale = Math.min(view.clientWidth / box.width, (view.clientHeight - spare) / box.height);
-      var fitted = Math.max(6, Math.floor(size * scale * 0.98));
-      if (fitted !== size) term.options.fontSize = fitted;
+    // The font as large as the room allows for the whole 80 x 25 screen, with the controls
+    // below it, or beside it where that gives the larger font (a phone held sideways). The
+    // widget takes its time over a new font, so the font is worked out first and given to it
+    // once: from the metrics it sizes its cells by, a glyph's advance for the width and the
+    // font's height, rounded up to whole device pixels, for each row.
+    var ruler = document.createElement('canvas').getContext('2d');
+    function screenAt(font) {
+      ruler.font = font + 'px ' + FONT_FAMILY;
+      var m = ruler.measureText('W');
+      var dpr = window.devicePixelRatio || 1;
+      var rowHeight = Math.ceil((m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) * dpr);
+      return { width: Math.round(m.width * COLS), height: Math.round((rowHeight * ROWS) / dpr) };
     }
+    // The largest font, in quarter pixels, with which the screen fits width x height.
+    function largest(width, height) {
+      var low = SMALLEST_FONT * 4;
+      var high = 400 * 4;
+      while (low < high) {
+        var mid = Math.ceil((low + high) / 2);
+        var s = screenAt(mid / 4);
+        if (s.width <= width && s.height <= height) low = mid;
+        else high = mid - 1;
+      }
+      return low / 4;
+    }
+    function fit() {
+      var r = room();
+      if (r.width === 0 || r.height === 0) return;
+      // Small text on a phone held upright: the page says that turning it helps.
+      var small = coarse.matches && r.height > r.width && largest(r.width - 2 * GAP, r.height) < SMALL_FONT;
+      var dpr = window.devicePixelRatio || 1;
+      if (fitted && fitted.width === r.width && fitted.height === r.height && fitted.dpr === dpr &&
+          fitted.small === small) return;
+      turn.hidden = !small;
+      main.style.minHeight = r.height + 'px';  // centred in what an on-screen keyboard leaves
+
+      // The controls' height below the screen is measured there; their width beside it is
+      // guide.css's.
+      main.classList.remove('beside');
+      var below = largest(r.width - 2 * GAP, r.height - side.offsetHeight - 3 * GAP);
+      var sideWidth = SIDE_WIDTH * parseFloat(getComputedStyle(document.documentElement).fontSize);
+      var beside = largest(r.width - sideWidth - 3 * GAP, r.height - 2 * GAP);
+      var sideways = beside > below * 1.05;
+      main.classList.toggle('beside', sideways);
+      // Should the widget measure otherwise, a quarter pixel smaller until everything fits.
+      var font = sideways ? beside : below;
+      for (var tries = 0; ; tries++) {
+        if (term.options.fontSize !== font) term.options.fontSize = font;
+        var s = screen.getBoundingClientRect();
+        var width = s.width + 2 * GAP + (sideways ? side.offsetWidth + GAP : 0);
+        var height = s.height + 2 * GAP + (sideways ? 0 : side.offsetHeight + GAP);
+        if ((width <= r.width && height <= r.height) || font <= SMALLEST_FONT || tries >= 8) break;
+        font -= 0.25;
+      }
+      fitted = { width: r.width, height: r.height, dpr: dpr, small: small };
+    }
+    if (!document.fullscreenEnabled) full.hidden = true;  // before the controls are measured
     window.addEventListener('resize', fit);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+    // Moved to a screen of another pixel density, rows may round to other heights.
+    (function watchDensity() {
+      var density = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+      density.addEventListener('change', function () {
+        fit();
+        watchDensity();
+      }, { once: true });
+    })();
     fit();
 
     // An empty paste is no input: on Linux a middle click pastes the selection, even none.
@@ -162,7 +238,6 @@
       fit();
       term.focus();
     });
-    if (!document.fullscreenEnabled) full.hidden = true;
     term.focus();
   }
 
