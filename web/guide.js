@@ -1,5 +1,6 @@
 // The page around the guide: the terminal widget, 80 x 25 and scaled to the window,
-// wired to the module, and `window.guide` for scripts and tests.
+// wired to the module, what a screen reader is told, and `window.guide` for scripts and
+// tests.
 //
 // This script runs first, then the module's (dazido.js), then the widget's (xterm.js): the
 // module compiles in the background while the widget's script loads, and whatever the
@@ -23,11 +24,24 @@
   var turn = document.getElementById('turn');
   var reader = document.getElementById('reader');
   var full = document.getElementById('full');
+  var spoken = document.getElementById('spoken');
 
   var widget = null;     // the Terminal, once made
   var shownEarly = [];   // bytes for the widget before it was made
+  var waitedEarly = null;  // the program waited before the widget was made: what was sent
   var state = 'running';
   var cursorVisible = true;  // DECTCEM, which the widget keeps to itself
+
+  // The switch is remembered between visits; storage may be refused (a private window, a
+  // page from disk in some browsers), and then it starts off.
+  var kReaderKey = 'dazido.screenReader';
+  function stored() {
+    try { return window.localStorage.getItem(kReaderKey) === 'on'; } catch (e) { return false; }
+  }
+  function store(on) {
+    try { window.localStorage.setItem(kReaderKey, on ? 'on' : 'off'); } catch (e) { /* kept for this visit */ }
+  }
+  reader.checked = stored();
 
   // The module's script adds `typed`, `ctrlBreak` and `tapped`; it runs before the widget,
   // the only source of keys and taps, is made.
@@ -43,8 +57,104 @@
     onChainStarted: function () {
       state = 'running';
       ended.hidden = true;
+      heard = null;  // the new chain's first screen is heard whole
+    },
+    // The program waits: for the person (ms < 0), or for the rest of a key's bytes.
+    onWaiting: function (ms) {
+      if (ms >= 0 || !reader.checked) return;
+      var keys = sent;
+      sent = { any: false, lineEnd: false, press: false };
+      // Heard once the widget has drawn what came before.
+      if (widget) widget.write('', function () { announce(keys); });
+      else waitedEarly = keys;
     },
   };
+
+  // ---- What a screen reader is told ----------------------------------------------------
+  //
+  // At each wait for the person, the page's own live region says what is new: a whole new
+  // screen as its rows that hold text, and after a refusal or an error report the rows it
+  // added. What is typed, the screen reader itself echoes; the widget's own live region,
+  // which would read out everything drawn, is kept silent (guide.css), and its rows stay
+  // to be read one by one.
+  var heard = null;        // the screen at the last wait, or null: the next is heard whole
+  var heardCursor = null;
+  // What was sent since the last wait: anything, Enter (or Ctrl+C, Ctrl+Break), a press.
+  var sent = { any: false, lineEnd: false, press: false };
+
+  var kMouseReport = /\x1b\[<\d+;\d+;\d+([Mm])/g;
+  function noteSent(data) {
+    var keys = data.replace(kMouseReport, function (report, kind) {
+      if (kind === 'M') sent.press = true;
+      return '';
+    });
+    if (keys) sent.any = true;
+    if (/[\r\x03]/.test(keys)) sent.lineEnd = true;
+  }
+
+  // A row worth saying: one with a letter or a digit, not blanks or a dotted underline.
+  function sayable(row) {
+    return /[0-9A-Za-z]/.test(row);
+  }
+  function spokenRows(rows, from, to, keep) {
+    var said = [];
+    for (var i = from; i < to; i++) {
+      if (sayable(rows[i]) && (!keep || keep(i))) said.push(rows[i].trim());
+    }
+    return said;
+  }
+
+  // How far the rows down to the cursor's row at the last wait have scrolled, where they
+  // are all still there with the typed line whole or grown; -1 where they are not, as on
+  // a new screen, or on one drawn again without what was typed.
+  function scrolledBy(before, row, after) {
+    var input = before[row].replace(/ +$/, '');
+    for (var k = 0; k <= row; k++) {
+      var same = after[row - k].indexOf(input) === 0;
+      for (var i = 0; same && i < row - k; i++) same = after[i] === before[i + k];
+      if (same) return k;
+    }
+    return -1;
+  }
+
+  function whatIsNew(before, cursor, after, keys) {
+    var unchanged = before.every(function (r, i) { return r === after[i]; });
+    // A line ended, or any key at a wait for a key (where the cursor is hidden), or a press
+    // that changed the screen; other keys only edit the line, and the screen reader has
+    // echoed them as they were typed.
+    var ended = keys.lineEnd || (keys.any && !cursor.visible);
+    if (!ended && !(keys.press && !unchanged)) return [];
+    var row = cursor.row - 1;
+    var k = unchanged ? -1 : scrolledBy(before, row, after);
+    if (k < 0) return spokenRows(after, 0, ROWS);
+    // Below the typed line, the rows that changed: the text area (rows 1 to 24) scrolled
+    // by k, and what scrolled in from below is new; row 25 never moves.
+    return spokenRows(after, row - k + 1, ROWS, function (i) {
+      if (i === ROWS - 1) return after[i] !== before[i];
+      return i + k >= ROWS - 1 || after[i] !== before[i + k];
+    });
+  }
+
+  function speak(rows) {
+    var said = document.createElement('div');
+    rows.forEach(function (text) {
+      var p = document.createElement('p');
+      p.textContent = text;
+      said.appendChild(p);
+    });
+    spoken.replaceChildren(said);
+  }
+
+  // `keys`: what was sent between the last wait and this one.
+  function announce(keys) {
+    if (!reader.checked) return;
+    var rows = window.guide.text();
+    var cursor = window.guide.cursor();
+    var said = heard ? whatIsNew(heard, heardCursor, rows, keys) : spokenRows(rows, 0, ROWS);
+    heard = rows;
+    heardCursor = cursor;
+    if (said.length > 0) speak(said);
+  }
 
   // ---- The screen and the controls in the window -----------------------------------------
 
@@ -74,7 +184,7 @@
       fontSize: BASE_FONT,
       fontFamily: FONT_FAMILY,
       theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
-      screenReaderMode: false,
+      screenReaderMode: reader.checked,
     });
     term.open(screen);
     widget = term;
@@ -100,6 +210,7 @@
     });
     shownEarly.forEach(function (bytes) { term.write(bytes); });
     shownEarly = [];
+    if (waitedEarly) term.write('', announce.bind(null, waitedEarly));
 
     // The font as large as the room allows for the whole 80 x 25 screen, with the controls
     // below it, or beside it where that gives the larger font (a phone held sideways). The
@@ -171,11 +282,18 @@
     fit();
 
     // An empty paste is no input: on Linux a middle click pastes the selection, even none.
-    term.onData(function (data) { if (data) window.Module.typed(data); });
+    term.onData(function (data) {
+      if (!data) return;
+      noteSent(data);
+      window.Module.typed(data);
+    });
     // Ctrl+Pause stands for Ctrl+Break; everything else goes to the widget.
     term.attachCustomKeyEventHandler(function (e) {
       if (e.ctrlKey && (e.code === 'Pause' || e.key === 'Pause' || e.key === 'Cancel')) {
-        if (e.type === 'keydown') window.Module.ctrlBreak();
+        if (e.type === 'keydown') {
+          sent.any = sent.lineEnd = true;
+          window.Module.ctrlBreak();
+        }
         e.preventDefault();
         return false;
       }
@@ -218,8 +336,13 @@
       term.focus();
       window.Module.tapped();
     });
+    // Switched on, the screen as it stands is heard whole.
     reader.addEventListener('change', function () {
+      store(reader.checked);
       term.options.screenReaderMode = reader.checked;
+      heard = null;
+      spoken.replaceChildren();
+      if (reader.checked) term.write('', announce.bind(null, sent));
       term.focus();
     });
     // The browser keeps Ctrl+T, Ctrl+W and Ctrl+N for itself; in full screen, where the

@@ -49,11 +49,13 @@ export async function serve(dir = pageDir) {
 export const fileUrl = () => pathToFileURL(join(pageDir, 'index.html')).href;
 
 // A page of the browser with the guide opened at `url`, in `viewport` where one is given
-// (puppeteer's, such as a phone's with touch); every message the browser's console and the
+// (puppeteer's, such as a phone's with touch), with `beforeOpen(page)` awaited before it
+// opens (to run scripts in it from its start); every message the browser's console and the
 // page's errors give is kept in `problems`.
-export async function openGuide(browser, url = fileUrl(), { viewport } = {}) {
+export async function openGuide(browser, url = fileUrl(), { viewport, beforeOpen } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (beforeOpen) await beforeOpen(page);
   const problems = [];
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`);

@@ -1,0 +1,208 @@
+// The screen reader switch: at each wait the page's own live region says what is new (a
+// new screen whole, a refusal or a report by the rows it added, nothing for keys that only
+// edit the line), the widget's own stays silent while its rows stay to be read one by one,
+// the switch is remembered and comes first to the keyboard, and axe finds nothing wrong.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import {
+  expected, sharedBrowser, freshGuide, showsMenu, showsList, showsCard, shows, staysAt, menu, menuAt,
+  list, listAt, type, paste, tapCell, entryRow, reportRow, kHitAnyKey, kPhone, waitForState, root, sleep, test,
+} from './support.mjs';
+
+const browser = sharedBrowser();
+const cat = expected.categories;
+const kSwitchKey = 'dazido.screenReader';
+
+// Every announcement, as the rows it says, in order: kept from the page's first moment.
+function listen(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.heardByTest = [];
+    new MutationObserver((changes) => {
+      for (const c of changes) {
+        if (c.target.id !== 'spoken') continue;
+        for (const n of c.addedNodes) {
+          const rows = n.nodeType === 1 && n.children.length > 0 ? [...n.children].map((p) => p.textContent) : [n.textContent];
+          window.heardByTest.push(rows);
+        }
+      }
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
+}
+// The switch as a visit before left it.
+const switchedBefore = (on) => (page) => page.evaluateOnNewDocument(
+  (key, value) => localStorage.setItem(key, value), kSwitchKey, on ? 'on' : 'off');
+
+async function openWith(on, viewport) {
+  return freshGuide(browser(), undefined, {
+    viewport,
+    beforeOpen: async (page) => {
+      await switchedBefore(on)(page);
+      await listen(page);
+    },
+  });
+}
+
+// What a whole screen is heard as: its rows that hold text (a letter or a digit, so not
+// the dotted underline), in order, without the blanks around them.
+const whole = (rows) => rows.filter((r) => /[0-9A-Za-z]/.test(r)).map((r) => r.trim());
+// What a refusal adds: its reason where there is one, "Redo from start" and the prompt.
+const refusal = (prompt, message) => [...(message ? [message] : []), 'Redo from start', prompt.trim()];
+
+// The announcements since the last call: waits for `want` of them, then for a moment
+// longer, so that one too many is seen.
+async function heardNext(page, want, where) {
+  if (want > 0) {
+    await page.waitForFunction((n) => window.heardByTest.length >= n, { timeout: 5000 }, want)
+      .catch(() => { throw new Error(`${where}: fewer than ${want} announcements`); });
+  }
+  await sleep(100);
+  return page.evaluate(() => window.heardByTest.splice(0));
+}
+
+test('each wait is heard: a new screen whole, a refusal or a report by what it added, typed keys not at all', async () => {
+  const g = await openWith(true);
+  const { page } = g;
+  const c5 = cat['5'];
+  // Keys (typed, pasted, or a tap), the screen they lead to, and what is heard there.
+  const steps = [
+    ['(opened)', null, () => showsMenu(page), [whole(menu())]],
+    ['5', '5', () => showsMenu(page, '5'), []],
+    ['Enter', '\r', () => showsList(page, c5), [whole(list(c5))]],
+    ['abc Enter', 'abc\r', () => page.waitForFunction(() => window.guide.text().includes(
+      'Redo from start'.padEnd(80))), [refusal(expected.listPrompt)]],
+    ['1E39 Enter', '1E39\r', () => page.waitForFunction(() => window.guide.text().includes('Overflow'.padEnd(80))),
+      [refusal(expected.listPrompt, 'Overflow')]],
+    ['3 Enter', '3\r', () => showsCard(page, c5, 3), [whole(c5.cards[2].screen)]],
+    ['a key at the card', 'x', () => showsList(page, c5), [whole(list(c5))]],
+    ['99 Enter', '99\r', () => showsMenu(page), [whole(menu())]],
+    // Not a number: the menu is drawn again, a new screen like any other.
+    ['abc Enter at the menu', 'abc\r', () => showsMenu(page), [whole(menu())]],
+    // Drawn and left at once for the next keys, the list is never heard; only the card.
+    ['6, Enter, 2, Enter pasted', { paste: '6\r2\r' }, () => showsCard(page, cat['6'], 2), [whole(cat['6'].cards[1].screen)]],
+    ['a key at the card', 'x', () => showsList(page, cat['6']), [whole(list(cat['6']))]],
+    ['99 Enter', '99\r', () => showsMenu(page), [whole(menu())]],
+    ['1 Enter', '1\r', () => page.waitForFunction((k) => window.guide.text().some((r) => r.startsWith(k)), {}, kHitAnyKey),
+      ['report']],
+    // The end is said by the page's own message; a key starts the menu again, heard whole.
+    ['a key at the pause', 'x', () => waitForState(page, 'ended'), []],
+    ['a key after the end', 'x', () => showsMenu(page), [whole(menu())]],
+  ];
+  for (const [what, keys, arrived, want] of steps) {
+    if (typeof keys === 'string') await type(page, keys);
+    else if (keys) await paste(page, keys.paste);
+    await arrived();
+    const heard = await heardNext(page, want.length, what);
+    if (want[0] === 'report') {
+      assert.equal(heard.length, 1, `${what}: heard ${JSON.stringify(heard)}`);
+      assert.equal(heard[0].length, 2, `${what}: heard ${JSON.stringify(heard)}`);
+      assert.match(heard[0][0].padEnd(80), reportRow('File not found', 'DAZIDO', '01BD'));
+      assert.equal(heard[0][1], kHitAnyKey);
+    } else {
+      assert.deepEqual(heard, want, `${what}: heard ${JSON.stringify(heard)}`);
+    }
+  }
+  await g.finish();
+});
+
+test('on a phone, a tap on an entry is heard as the screen it opens, a tap elsewhere not at all', async () => {
+  const g = await openWith(true, kPhone);
+  const { page } = g;
+  assert.deepEqual(await heardNext(page, 1, 'opened'), [whole(menu())]);
+  await tapCell(page, 1, 30);  // the title: no entry
+  await staysAt(page, menu(), menuAt(), 100);
+  assert.deepEqual(await heardNext(page, 0, 'the title'), []);
+  const c7 = cat['7'];
+  await tapCell(page, entryRow(expected.menu, 7), 5);
+  await showsList(page, c7);
+  assert.deepEqual(await heardNext(page, 1, 'entry 7'), [whole(list(c7))]);
+  await tapCell(page, entryRow(c7.list, 4), 5);
+  await showsCard(page, c7, 4);
+  assert.deepEqual(await heardNext(page, 1, 'drink 4'), [whole(c7.cards[3].screen)]);
+  await tapCell(page, 20, 40);
+  await showsList(page, c7);
+  assert.deepEqual(await heardNext(page, 1, 'the card'), [whole(list(c7))]);
+  await g.finish();
+});
+
+test('the switch is remembered, and switched on the screen is heard at once', async () => {
+  // A first visit: storage of its own.
+  const visitor = await browser().createBrowserContext();
+  const g = await freshGuide(visitor, undefined, { beforeOpen: listen });
+  const { page } = g;
+  const switchOn = () => page.$eval('#reader', (r) => r.checked);
+  const widgetRows = () => page.$$eval('#screen .xterm-accessibility-tree > div', (rows) => rows.length);
+  await showsMenu(page);
+  assert.equal(await switchOn(), false, 'the switch is on at a first visit');
+  assert.deepEqual(await heardNext(page, 0, 'opened with the switch off'), []);
+  await type(page, '5\r');
+  await showsList(page, cat['5']);
+  assert.deepEqual(await heardNext(page, 0, 'a list with the switch off'), []);
+  await page.click('#reader');
+  assert.deepEqual(await heardNext(page, 1, 'switched on'), [whole(list(cat['5']))]);
+  // Each reload starts the menu afresh, with the switch as it was left.
+  for (const on of [true, false]) {
+    await page.reload();
+    await showsMenu(page);
+    assert.equal(await switchOn(), on, `reloaded, the switch is ${on ? 'off' : 'on'}`);
+    assert.deepEqual(await heardNext(page, on ? 1 : 0, 'reloaded'), on ? [whole(menu())] : []);
+    assert.equal(await widgetRows(), on ? 25 : 0, 'the widget\'s rows for the screen reader');
+    if (on) await page.click('#reader');
+  }
+  await g.finish();
+  await visitor.close();
+});
+
+// The live regions a screen reader follows, from the browser's own accessibility tree, and
+// the widget's rows as it offers them.
+async function accessibility(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const prop = (n, name) => n.properties?.find((p) => p.name === name)?.value.value;
+  const live = nodes.filter((n) => !n.ignored && (prop(n, 'live') ?? 'off') !== 'off');
+  const items = nodes.filter((n) => !n.ignored && n.role?.value === 'listitem').length;
+  const rows = await page.$$eval('#screen .xterm-accessibility-tree > [role=listitem]', (all) => all.map((r) => r.textContent.trim()));
+  return { live: live.map((n) => prop(n, 'live')), items, rows };
+}
+
+// The first element the keyboard reaches is the first in the page's order that takes the
+// focus by Tab and is shown.
+test('the switch comes first to the keyboard; the widget\'s own live region is silent, and its 25 rows are there to be read one by one', async () => {
+  const g = await openWith(true, kPhone);
+  const { page } = g;
+  await showsMenu(page);
+  const first = await page.evaluate(() => {
+    const all = document.querySelectorAll('a[href], button, input, select, textarea, [tabindex]');
+    return [...all].find((e) => e.tabIndex >= 0 && !e.disabled && e.checkVisibility({ visibilityProperty: true }))?.id;
+  });
+  assert.equal(first, 'reader');
+  await page.waitForFunction(() =>
+    document.querySelector('#screen .xterm-accessibility-tree')?.textContent.includes('ZORVENTAL'));
+  const a = await accessibility(page);
+  assert.deepEqual(a.live, ['polite'], 'live regions other than the page\'s own');
+  assert.equal(a.items, 25, 'the rows are not in the accessibility tree');
+  assert.deepEqual(a.rows, menu().map((r) => r.trim()));
+  await g.finish();
+});
+
+const axeScript = join(root, 'web', 'node_modules', 'axe-core', 'axe.min.js');
+
+test('axe finds no violation, with the switch off and on, on a phone and on a computer', async () => {
+  for (const viewport of [kPhone, { width: 1280, height: 800 }]) {
+    const g = await openWith(false, viewport);
+    await showsMenu(g.page);
+    await g.page.addScriptTag({ path: axeScript });
+    for (const on of [false, true]) {
+      if (on) {
+        await g.page.click('#reader');
+        await g.page.waitForFunction(() =>
+          document.querySelector('#screen .xterm-accessibility-tree')?.textContent.includes('ZORVENTAL'));
+        await heardNext(g.page, 1, 'switched on');
+      }
+      const violations = await g.page.evaluate(async () => (await window.axe.run(document)).violations
+        .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+      assert.deepEqual(violations, [], `switch ${on ? 'on' : 'off'}, ${viewport.width} x ${viewport.height}`);
+    }
+    await g.finish();
+  }
+});
