@@ -48,15 +48,18 @@ const whole = (rows) => rows.filter((r) => /[0-9A-Za-z]/.test(r)).map((r) => r.t
 // What a refusal adds: its reason where there is one, "Redo from start" and the prompt.
 const refusal = (prompt, message) => [...(message ? [message] : []), 'Redo from start', prompt.trim()];
 
-// The announcements since the last call: waits for `want` of them, then for a moment
-// longer, so that one too many is seen.
+// The announcements since the last call, once there are `want` of them. One too many, or
+// one late, is among those of the next call; after the last, nothingMore waits a moment.
 async function heardNext(page, want, where) {
   if (want > 0) {
     await page.waitForFunction((n) => window.heardByTest.length >= n, { timeout: 5000 }, want)
       .catch(() => { throw new Error(`${where}: fewer than ${want} announcements`); });
   }
-  await sleep(100);
   return page.evaluate(() => window.heardByTest.splice(0));
+}
+async function nothingMore(page, where) {
+  await sleep(150);
+  assert.deepEqual(await heardNext(page, 0, where), [], `${where}: heard more`);
 }
 
 test('each wait is heard: a new screen whole, a refusal or a report by what it added, typed keys not at all', async () => {
@@ -101,55 +104,8 @@ test('each wait is heard: a new screen whole, a refusal or a report by what it a
       assert.deepEqual(heard, want, `${what}: heard ${JSON.stringify(heard)}`);
     }
   }
+  await nothingMore(page, 'the menu again');
   await g.finish();
-});
-
-test('on a phone, a tap on an entry is heard as the screen it opens, a tap elsewhere not at all', async () => {
-  const g = await openWith(true, kPhone);
-  const { page } = g;
-  assert.deepEqual(await heardNext(page, 1, 'opened'), [whole(menu())]);
-  await tapCell(page, 1, 30);  // the title: no entry
-  await staysAt(page, menu(), menuAt(), 100);
-  assert.deepEqual(await heardNext(page, 0, 'the title'), []);
-  const c7 = cat['7'];
-  await tapCell(page, entryRow(expected.menu, 7), 5);
-  await showsList(page, c7);
-  assert.deepEqual(await heardNext(page, 1, 'entry 7'), [whole(list(c7))]);
-  await tapCell(page, entryRow(c7.list, 4), 5);
-  await showsCard(page, c7, 4);
-  assert.deepEqual(await heardNext(page, 1, 'drink 4'), [whole(c7.cards[3].screen)]);
-  await tapCell(page, 20, 40);
-  await showsList(page, c7);
-  assert.deepEqual(await heardNext(page, 1, 'the card'), [whole(list(c7))]);
-  await g.finish();
-});
-
-test('the switch is remembered, and switched on the screen is heard at once', async () => {
-  // A first visit: storage of its own.
-  const visitor = await browser().createBrowserContext();
-  const g = await freshGuide(visitor, undefined, { beforeOpen: listen });
-  const { page } = g;
-  const switchOn = () => page.$eval('#reader', (r) => r.checked);
-  const widgetRows = () => page.$$eval('#screen .xterm-accessibility-tree > div', (rows) => rows.length);
-  await showsMenu(page);
-  assert.equal(await switchOn(), false, 'the switch is on at a first visit');
-  assert.deepEqual(await heardNext(page, 0, 'opened with the switch off'), []);
-  await type(page, '5\r');
-  await showsList(page, cat['5']);
-  assert.deepEqual(await heardNext(page, 0, 'a list with the switch off'), []);
-  await page.click('#reader');
-  assert.deepEqual(await heardNext(page, 1, 'switched on'), [whole(list(cat['5']))]);
-  // Each reload starts the menu afresh, with the switch as it was left.
-  for (const on of [true, false]) {
-    await page.reload();
-    await showsMenu(page);
-    assert.equal(await switchOn(), on, `reloaded, the switch is ${on ? 'off' : 'on'}`);
-    assert.deepEqual(await heardNext(page, on ? 1 : 0, 'reloaded'), on ? [whole(menu())] : []);
-    assert.equal(await widgetRows(), on ? 25 : 0, 'the widget\'s rows for the screen reader');
-    if (on) await page.click('#reader');
-  }
-  await g.finish();
-  await visitor.close();
 });
 
 // The live regions a screen reader follows, from the browser's own accessibility tree, and
@@ -167,10 +123,10 @@ async function accessibility(page) {
 
 // The first element the keyboard reaches is the first in the page's order that takes the
 // focus by Tab and is shown.
-test('the switch comes first to the keyboard; the widget\'s own live region is silent, and its 25 rows are there to be read one by one', async () => {
+test('on a phone: the switch comes first to the keyboard, only the page\'s own live region speaks and the widget\'s rows are there one by one; a tap on an entry is heard as the screen it opens, a tap elsewhere not at all', async () => {
   const g = await openWith(true, kPhone);
   const { page } = g;
-  await showsMenu(page);
+  assert.deepEqual(await heardNext(page, 1, 'opened'), [whole(menu())]);
   const first = await page.evaluate(() => {
     const all = document.querySelectorAll('a[href], button, input, select, textarea, [tabindex]');
     return [...all].find((e) => e.tabIndex >= 0 && !e.disabled && e.checkVisibility({ visibilityProperty: true }))?.id;
@@ -182,7 +138,51 @@ test('the switch comes first to the keyboard; the widget\'s own live region is s
   assert.deepEqual(a.live, ['polite'], 'live regions other than the page\'s own');
   assert.equal(a.items, 25, 'the rows are not in the accessibility tree');
   assert.deepEqual(a.rows, menu().map((r) => r.trim()));
+
+  await tapCell(page, 1, 30);  // the title: no entry
+  await staysAt(page, menu(), menuAt(), 100);
+  assert.deepEqual(await heardNext(page, 0, 'the title'), []);
+  const c7 = cat['7'];
+  await tapCell(page, entryRow(expected.menu, 7), 5);
+  await showsList(page, c7);
+  assert.deepEqual(await heardNext(page, 1, 'entry 7'), [whole(list(c7))]);
+  await tapCell(page, entryRow(c7.list, 4), 5);
+  await showsCard(page, c7, 4);
+  assert.deepEqual(await heardNext(page, 1, 'drink 4'), [whole(c7.cards[3].screen)]);
+  await tapCell(page, 20, 40);
+  await showsList(page, c7);
+  assert.deepEqual(await heardNext(page, 1, 'the card'), [whole(list(c7))]);
+  await nothingMore(page, 'the list');
   await g.finish();
+});
+
+test('the switch is remembered, and switched on the screen is heard at once', async () => {
+  // A first visit: storage of its own.
+  const visitor = await browser().createBrowserContext();
+  const g = await freshGuide(visitor, undefined, { beforeOpen: listen });
+  const { page } = g;
+  const switchOn = () => page.$eval('#reader', (r) => r.checked);
+  const widgetRows = () => page.$$eval('#screen .xterm-accessibility-tree > div', (rows) => rows.length);
+  await showsMenu(page);
+  assert.equal(await switchOn(), false, 'the switch is on at a first visit');
+  await nothingMore(page, 'opened with the switch off');
+  await type(page, '5\r');
+  await showsList(page, cat['5']);
+  await nothingMore(page, 'a list with the switch off');
+  await page.click('#reader');
+  assert.deepEqual(await heardNext(page, 1, 'switched on'), [whole(list(cat['5']))]);
+  // Each reload starts the menu afresh, with the switch as it was left.
+  for (const on of [true, false]) {
+    await page.reload();
+    await showsMenu(page);
+    assert.equal(await switchOn(), on, `reloaded, the switch is ${on ? 'off' : 'on'}`);
+    if (on) assert.deepEqual(await heardNext(page, 1, 'reloaded'), [whole(menu())]);
+    else await nothingMore(page, 'reloaded with the switch off');
+    assert.equal(await widgetRows(), on ? 25 : 0, 'the widget\'s rows for the screen reader');
+    if (on) await page.click('#reader');
+  }
+  await g.finish();
+  await visitor.close();
 });
 
 const axeScript = join(root, 'web', 'node_modules', 'axe-core', 'axe.min.js');

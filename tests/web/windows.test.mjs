@@ -89,10 +89,10 @@ const expect = (w) => ({ touch: w[3], small: w[4], beside: w[5] });
 const viewport = ([width, height, deviceScaleFactor, touch]) =>
   ({ width, height, deviceScaleFactor, isMobile: touch, hasTouch: touch });
 
-// Opened in a window, the page fits it from the first; each window of the table is reached
-// by a resize below.
+// Opened in a window, the page fits it from the first (the first window of each kind is
+// opened in below); each window of the table is reached by a resize below.
 test('opened in a window, the page fits it at once', async () => {
-  for (const w of [windows[0], windows[3], windows[6], windows[8]]) {
+  for (const w of [windows[3], windows[8]]) {
     const g = await freshGuide(browser(), undefined, { viewport: viewport(w) });
     await showsMenu(g.page);
     checkLayout(await layout(g.page), expect(w), `opened at ${w[0]} x ${w[1]} at ${w[2]}`);
@@ -111,6 +111,7 @@ test('each window in turn holds the whole screen, as large as fits, with the con
     const g = await freshGuide(browser(), undefined, { viewport: viewport(first) });
     await showsMenu(g.page);
     const before = await layout(g.page);
+    checkLayout(before, expect(first), `opened at ${first[0]} x ${first[1]} at ${first[2]}`);
     for (const w of [...then, first]) {
       await g.page.setViewport(viewport(w));
       const l = await layout(g.page);
