@@ -24,7 +24,7 @@ if $readme; then scripts/readme-figures.sh check "web figures"; fi
 
 scripts/install-deps.sh --web
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target dazido_page >/dev/null
+cmake --build "$build" -j"$(nproc)" --target dazido_web_page >/dev/null
 
 node bench/web/page_bench.mjs --page-dir "$build/page" --out "$build/bench-web" "${args[@]}"
 
