@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the page for speed and runs its benchmark in headless Chromium, beside a floor
-# page that only shows the menu's first frame in the same widget. Usage:
-#   scripts/bench-web.sh [build folder] [--readme] [--quick] [--runs N] [--handovers N] [--idle-ms MS]
+# page that only shows the menu's first frame in the same widget, opened from disk and
+# served from 127.0.0.1, with Lighthouse's audits of the served page. Usage:
+#   scripts/bench-web.sh [build folder] [--readme] [--quick] [--runs N] [--lighthouse-runs N]
+#                        [--handovers N] [--idle-ms MS]
 # The build folder is build-bench-web unless given. The figures land in <build>/bench-web/
 # (figures.md, figures.json); with --readme they also replace those in README.md, between
 # its "web figures" markers.
@@ -14,7 +16,7 @@ args=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --readme) readme=true ;;
-    --runs|--handovers|--idle-ms|--chromium) args+=("$1" "$2"); shift ;;
+    --runs|--lighthouse-runs|--handovers|--idle-ms|--chromium) args+=("$1" "$2"); shift ;;
     --*) args+=("$1") ;;
     *) build=$1 ;;
   esac
@@ -22,7 +24,7 @@ while [[ $# -gt 0 ]]; do
 done
 if $readme; then scripts/readme-figures.sh check "web figures"; fi
 
-scripts/install-deps.sh --web
+scripts/install-deps.sh --bench
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target dazido_web_page >/dev/null
 

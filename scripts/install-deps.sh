@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (with --tests, also those the tests
 # need; with --bench, those the benchmarks need; with --web, those the page needs) when
-# any of them is missing, and the page's npm packages as its lockfile pins them. Safe to
-# run again: it does nothing then.
+# any of them is missing, and the page's npm packages as its lockfile pins them (with
+# --bench, also Lighthouse for the page's benchmark, as bench/web's lockfile pins it). Safe
+# to run again: it does nothing then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,12 +14,14 @@ web_packages=(emscripten googletest chromium fonts-dejavu-core)
 command -v node >/dev/null || web_packages+=(nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
 web=false
+bench=false
 case "${1:-}" in
   --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-dev valgrind
                      dpkg-dev lintian lld "${web_packages[@]}")
            web=true ;;
   --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev lld "${web_packages[@]}")
-           web=true ;;
+           web=true
+           bench=true ;;
   --web) packages+=("${web_packages[@]}")
          web=true ;;
 esac
@@ -27,10 +30,15 @@ esac
 # web/package-lock.json pins them; installed again only when the lockfile changes.
 install_npm_packages() {
   $web || return 0
-  local stamp=web/node_modules/.package-lock.json
-  [[ -f $stamp && ! web/package-lock.json -nt $stamp ]] && return 0
-  echo "Installing the page's npm packages (web/package-lock.json)" >&2
-  npm ci --prefix web --no-audit --no-fund --loglevel=error </dev/null >&2
+  install_npm_folder web "the page's npm packages"
+  $bench || return 0
+  install_npm_folder bench/web "Lighthouse, for the page's benchmark"
+}
+install_npm_folder() {
+  local stamp=$1/node_modules/.package-lock.json
+  [[ -f $stamp && ! $1/package-lock.json -nt $stamp ]] && return 0
+  echo "Installing $2 ($1/package-lock.json)" >&2
+  npm ci --prefix "$1" --no-audit --no-fund --loglevel=error </dev/null >&2
 }
 
 # Elsewhere than Debian or Ubuntu, the same things under their own names: say what they
@@ -58,6 +66,10 @@ TEXT
   if $web; then cat >&2 <<'TEXT'
   the web page:    Emscripten, GoogleTest's sources, Chromium, node and npm; then
                    `npm ci --prefix web` for the terminal widget and the browser driver
+TEXT
+  fi
+  if $bench; then cat >&2 <<'TEXT'
+                   and `npm ci --prefix bench/web` for Lighthouse
 TEXT
   fi
   exit 1

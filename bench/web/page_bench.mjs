@@ -1,13 +1,16 @@
 // The page's benchmark: the guide's page in Debian's Chromium beside a floor page that
-// only shows the menu's first frame in the same widget. Figures, not verdicts: each is
-// printed beside its target, and nothing here fails on a figure.
+// only shows the menu's first frame in the same widget, opened from disk and served from
+// 127.0.0.1 as a static host serves it; and Lighthouse's audits of the served page, on a
+// simulated phone and a computer. Figures, not verdicts: each is printed beside its target,
+// and nothing here fails on a figure.
 //
 //   node bench/web/page_bench.mjs --page-dir build-bench-web/page --out build-bench-web/bench-web
-//     [--runs N] [--handovers N] [--idle-ms MS] [--quick]
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { spawnSync } from 'node:child_process';
+//     [--runs N] [--lighthouse-runs N] [--handovers N] [--idle-ms MS] [--quick]
+import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { spawn, spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { gzipSync } from 'node:zlib';
-import { join, resolve } from 'node:path';
+import { extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch, root, screenOf, sleep } from '../../tests/web/browser.mjs';
@@ -18,6 +21,7 @@ const options = {
   pageDir: join(root, 'build-bench-web', 'page'),
   out: null,
   runs: 15,
+  lighthouseRuns: 3,
   handovers: 1000,
   idleMs: 10000,
   chromium: process.env.DAZIDO_CHROMIUM ?? '/usr/bin/chromium',
@@ -32,10 +36,11 @@ for (let i = 0; i < argv.length; i++) {
   if (a === '--page-dir') options.pageDir = resolve(value());
   else if (a === '--out') options.out = resolve(value());
   else if (a === '--runs') options.runs = Number(value());
+  else if (a === '--lighthouse-runs') options.lighthouseRuns = Number(value());
   else if (a === '--handovers') options.handovers = Number(value());
   else if (a === '--idle-ms') options.idleMs = Number(value());
   else if (a === '--chromium') options.chromium = value();
-  else if (a === '--quick') Object.assign(options, { runs: 3, handovers: 100, idleMs: 3000 });
+  else if (a === '--quick') Object.assign(options, { runs: 3, lighthouseRuns: 1, handovers: 100, idleMs: 3000 });
   else throw new Error(`unknown argument ${a}`);
 }
 options.out ??= join(options.pageDir, '..', 'bench-web');
@@ -47,6 +52,55 @@ const median = (xs) => {
   const m = s.length >> 1;
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 };
+
+// ---- a static host on 127.0.0.1
+
+// Serves `dir` as static hosts serve a folder: text and WebAssembly compressed with gzip,
+// every file cacheable for ten minutes and revalidated by its date. `sent` counts the
+// requests it answers and the bytes of their bodies.
+async function host(dir) {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  };
+  const sent = { requests: 0, bytes: 0 };
+  const server = createServer((req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    const file = join(dir, path === '/' ? 'index.html' : path);
+    let stat;
+    try {
+      stat = statSync(file);
+    } catch {
+      res.writeHead(404).end();
+      return;
+    }
+    if (!file.startsWith(dir) || !stat.isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    sent.requests++;
+    const type = types[extname(file)] ?? 'application/octet-stream';
+    const modified = stat.mtime.toUTCString();
+    const headers = { 'Content-Type': type, 'Cache-Control': 'max-age=600', 'Last-Modified': modified, Vary: 'Accept-Encoding' };
+    if (req.headers['if-modified-since'] === modified) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    let body = readFileSync(file);
+    if (type !== 'image/png' && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
+      body = gzipSync(body, { level: 6 });
+      headers['Content-Encoding'] = 'gzip';
+    }
+    sent.bytes += body.length;
+    res.writeHead(200, headers).end(body);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/index.html`,
+    sent,
+    close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(r); }),
+  };
+}
 
 // ---- what runs in the pages
 
@@ -178,15 +232,16 @@ try {
   const floorDir = join(options.out, 'floor');
   mkdirSync(floorDir, { recursive: true });
   for (const f of ['xterm.js', 'xterm.css', 'guide.css']) copyFileSync(join(options.pageDir, f), join(floorDir, f));
-  // The widget made with the very options guide.js gives it.
+  // The widget made with the very options guide.js gives it: its constants, and the screen
+  // reader switch off.
   const guideJs = readFileSync(join(options.pageDir, 'guide.js'), 'utf8');
-  const constants = guideJs.match(/^\s*var (COLS|ROWS|BASE_FONT) = .*;$/gm);
+  const constants = guideJs.match(/^ {2}var [A-Z][A-Z_]* = .*;.*$/gm) ?? [];
   const terminal = guideJs.match(/^\s*var term = new Terminal\(\{[\s\S]*?\n\s*\}\);$/m);
-  if (!constants || constants.length !== 3 || !terminal) {
+  if (!['COLS', 'ROWS'].every((c) => constants.some((l) => l.includes(`var ${c} =`))) || !terminal) {
     throw new Error('guide.js no longer makes its widget as the floor page expects; update bench/web');
   }
   const floorHtml = readFileSync(join(root, 'bench', 'web', 'floor.html'), 'utf8')
-    .replace('/*@TERMINAL@*/', [...constants, terminal[0]].join('\n'))
+    .replace('/*@TERMINAL@*/', [...constants, '  var reader = { checked: false };', terminal[0]].join('\n'))
     .replace('/*@FRAME@*/', frame.join(','));
   writeFileSync(join(floorDir, 'index.html'), floorHtml);
   const floorUrl = pathToFileURL(join(floorDir, 'index.html')).href;
@@ -208,22 +263,123 @@ try {
   }
   figures.navigation = { guide: median(nav.guide), floor: median(nav.floor), runs: nav };
 
+  // ---- served: navigation to the first frame on a first visit, and on the next, when the
+  // guide's worker gives its files (and the floor's come from the HTTP cache); what the
+  // first visit asks of the server, its worker's keeping included, and what the next
+  const guideHost = await host(options.pageDir);
+  const floorHost = await host(floorDir);
+  const served = { guide: { first: [], again: [] }, floor: { first: [], again: [] } };
+  const requestedServed = { guide: new Set(), floor: new Set() };
+  const sent = {};
+  // The worker of the guide's build active, every file of the build in its cache.
+  const workerKept = (page) => page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    if (r?.active?.state !== 'activated') return false;
+    const names = await caches.keys();
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length > 0;
+  }, { timeout: 15000, polling: 100 });
+  for (let run = 0; run < options.runs; run++) {
+    for (const [name, h] of [['guide', guideHost], ['floor', floorHost]]) {
+      const context = await browser.createBrowserContext();
+      try {
+        const before = { ...h.sent };
+        for (const visit of ['first', 'again']) {
+          const page = await context.newPage();
+          await page.evaluateOnNewDocument(watchForScreen, menu.rows);
+          const problems = [];
+          page.on('pageerror', (e) => problems.push(`pageerror: ${e.message}`));
+          page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+          if (visit === 'first') page.on('request', (r) => { if (r.url().startsWith(new URL('.', h.url).href)) requestedServed[name].add(new URL(r.url()).pathname.slice(1)); });
+          await page.goto(h.url);
+          await page.waitForFunction(() => window.__shownAt !== undefined, { timeout: 15000 });
+          served[name][visit].push(await page.evaluate(() => window.__shownAt));
+          if (name === 'guide') await workerKept(page);
+          else await sleep(300);
+          if (problems.length) throw new Error(`the ${name} page served reported:\n${problems.join('\n')}`);
+          if (run === 0) {
+            // The next visit's update check, which the browser makes once the page is open.
+            if (visit === 'again') await sleep(3000);
+            sent[name] ??= {};
+            sent[name][visit] = { requests: h.sent.requests - before.requests, bytes: h.sent.bytes - before.bytes };
+            Object.assign(before, h.sent);
+          }
+          await page.close();
+        }
+      } finally {
+        await context.close();
+      }
+    }
+    log(`served run ${run + 1}: guide ${served.guide.first.at(-1).toFixed(1)} / ${served.guide.again.at(-1).toFixed(1)} ms, ` +
+      `floor ${served.floor.first.at(-1).toFixed(1)} / ${served.floor.again.at(-1).toFixed(1)} ms`);
+  }
+  figures.served = {
+    guide: { first: median(served.guide.first), again: median(served.guide.again) },
+    floor: { first: median(served.floor.first), again: median(served.floor.again) },
+    runs: served,
+    sent,
+  };
+
+  // ---- Lighthouse on the served guide: a phone (its simulated one, on a slow network) and a
+  // computer, each run in a browser of its own, with nothing kept
+  const lighthouseCli = join(root, 'bench', 'web', 'node_modules', 'lighthouse', 'cli', 'index.js');
+  figures.lighthouse = null;
+  if (!existsSync(lighthouseCli)) {
+    log('Lighthouse is not installed (scripts/install-deps.sh --bench): no audits');
+  } else {
+    figures.lighthouse = {};
+    for (const form of ['mobile', 'desktop']) {
+      const runs = [];
+      for (let run = 0; run < options.lighthouseRuns; run++) {
+        const out = join(options.out, `lighthouse-${form}-${run + 1}.json`);
+        // Not spawnSync: the server it audits answers from this process.
+        const lighthouse = spawn(process.execPath, [lighthouseCli, guideHost.url, '--quiet', '--output=json', `--output-path=${out}`,
+          '--chrome-flags=--headless=new --no-sandbox --disable-gpu', ...(form === 'desktop' ? ['--preset=desktop'] : [])],
+        { env: { ...process.env, CHROME_PATH: options.chromium }, stdio: ['ignore', 'ignore', 'inherit'], timeout: 180000 });
+        const status = await new Promise((r) => lighthouse.on('close', (code, signal) => r(code ?? signal)));
+        if (status !== 0) throw new Error(`Lighthouse failed (${status})`);
+        const report = JSON.parse(readFileSync(out, 'utf8'));
+        const c = report.categories;
+        const a = report.audits;
+        runs.push({
+          performance: c.performance.score, accessibility: c.accessibility.score,
+          bestPractices: c['best-practices'].score, seo: c.seo.score,
+          tbt: a['total-blocking-time'].numericValue, fcp: a['first-contentful-paint'].numericValue,
+          lcp: a['largest-contentful-paint'].numericValue, tti: a.interactive.numericValue,
+          cls: a['cumulative-layout-shift'].numericValue,
+          failed: Object.entries(c).filter(([id]) => id !== 'performance').flatMap(([, cat]) => cat.auditRefs)
+            .filter((ref) => ref.weight > 0 && a[ref.id].score !== null && a[ref.id].score < 1).map((ref) => ref.id),
+          version: report.lighthouseVersion,
+        });
+        log(`Lighthouse ${form} ${run + 1}: ${JSON.stringify(runs.at(-1))}`);
+      }
+      const m = (k) => median(runs.map((x) => x[k]));
+      figures.lighthouse[form] = {
+        performance: m('performance'), accessibility: m('accessibility'), bestPractices: m('bestPractices'), seo: m('seo'),
+        tbt: m('tbt'), fcp: m('fcp'), lcp: m('lcp'), tti: m('tti'), cls: m('cls'), runs,
+      };
+    }
+  }
+  await guideHost.close();
+  await floorHost.close();
+
   // ---- everything each page loads, compressed one file at a time
   const gzip9 = (data) => {
     const r = spawnSync('gzip', ['-9', '-c', '-n'], { input: data, maxBuffer: 1 << 28 });
     return r.status === 0 ? r.stdout.length : gzipSync(data, { level: 9 }).length;
   };
-  figures.weight = {};
-  for (const name of ['guide', 'floor']) {
-    const files = [...requested[name]].map((u) => {
-      const data = readFileSync(fileURLToPath(u));
-      return { file: fileURLToPath(u).slice((name === 'guide' ? options.pageDir : floorDir).length + 1), raw: data.length, gzip: gzip9(data) };
+  const weigh = (dir, names) => {
+    const files = names.map((file) => {
+      const data = readFileSync(join(dir, file));
+      return { file, raw: data.length, gzip: gzip9(data) };
     });
-    figures.weight[name] = {
-      files,
-      raw: files.reduce((n, f) => n + f.raw, 0),
-      gzip: files.reduce((n, f) => n + f.gzip, 0),
-    };
+    return { files, raw: files.reduce((n, f) => n + f.raw, 0), gzip: files.reduce((n, f) => n + f.gzip, 0) };
+  };
+  figures.weight = {};
+  figures.weightServed = {};
+  for (const name of ['guide', 'floor']) {
+    const dir = name === 'guide' ? options.pageDir : floorDir;
+    figures.weight[name] = weigh(dir, [...requested[name]].map((u) => fileURLToPath(u).slice(dir.length + 1)));
+    figures.weightServed[name] = weigh(dir, [...requestedServed[name]].map((f) => f || 'index.html'));
   }
 
   // ---- the page's own work while it waits at the menu prompt
@@ -316,6 +472,8 @@ const ms = (x) => `${x.toFixed(1)} ms`;
 const kB = (x) => `${(x / 1000).toFixed(1)} kB`;
 const MiB = (x) => `${(x / 1048576).toFixed(2)} MiB`;
 const signed = (x) => `${x >= 0 ? '+' : '−'}${Math.abs(x / 1024).toFixed(0)} KiB`;
+const sentRow = (x) => `${kB(x.first.bytes)} (${x.first.requests} requests); ${kB(x.again.bytes)} (${x.again.requests})`;
+const scores = (x) => [x.performance, x.accessibility, x.bestPractices, x.seo].map((v) => v.toFixed(2).replace(/\.?0+$/, '')).join(', ');
 const idleRow = (f) => `${ms(f.taskMs)} (${f.timeouts + f.intervals} timer, ${f.frames} frame callbacks; ${f.styleCount} style recalcs)`;
 const span = (key) => {
   const s = figures.handovers.samples;
@@ -323,7 +481,7 @@ const span = (key) => {
   const spread = Math.max(...values) - Math.min(...values);
   return `${MiB(values[0])} to ${MiB(values.at(-1))} (${signed(values.at(-1) - values[0])}; spread ${signed(spread).slice(1)})`;
 };
-const { navigation: nv, weight: w, idle, digit } = figures;
+const { navigation: nv, weight: w, weightServed: ws, served: sv, idle, digit, lighthouse: lh } = figures;
 const n = options.handovers.toLocaleString('en');
 const idleS = `${options.idleMs / 1000} s`;
 const table = [
@@ -334,19 +492,43 @@ const table = [
   `| main-thread task time over ${idleS} waiting at the menu prompt | ${idleRow(idle.guide)} | ${idleRow(idle.floor)} | under 100 ms |`,
   `| the same, cursor animation off | ${idleRow(idle.guideNoAnimation)} | ${idleRow(idle.floorNoAnimation)} |  |`,
   `| the same, cursor animation off and the widget not focused | ${idleRow(idle.guideBlurred)} | ${idleRow(idle.floorBlurred)} |  |`,
-  `| everything the page loads, gzip -9 per file | ${kB(w.guide.gzip)} (${w.guide.files.length} files, ${kB(w.guide.raw)} raw) | ${kB(w.floor.gzip)} (${w.floor.files.length} files) | under 250 kB |`,
+  `| served from 127.0.0.1, a first visit to the menu's first frame (median of ${options.runs}) | ${ms(sv.guide.first)}, ${(sv.guide.first / sv.floor.first).toFixed(2)} x | ${ms(sv.floor.first)} | at most 1.5 x the floor |`,
+  `| the same, a visit after it (the guide: files from its worker) | ${ms(sv.guide.again)} | ${ms(sv.floor.again)} |  |`,
+  `| everything the page loads from disk, gzip -9 per file | ${kB(w.guide.gzip)} (${w.guide.files.length} files, ${kB(w.guide.raw)} raw) | ${kB(w.floor.gzip)} (${w.floor.files.length} files) | under 250 kB |`,
+  `| everything the page loads served, gzip -9 per file | ${kB(ws.guide.gzip)} (${ws.guide.files.length} files, ${kB(ws.guide.raw)} raw) | ${kB(ws.floor.gzip)} (${ws.floor.files.length} files) | under 250 kB |`,
+  `| sent by the server, gzip, over a first visit (the worker's keeping included) and a visit after it | ${sentRow(sv.sent.guide)} | ${sentRow(sv.sent.floor)} |  |`,
+  ...(lh ? [
+    `| Lighthouse, a phone (simulated): performance, accessibility, best practices, SEO (median of ${options.lighthouseRuns}) | ${scores(lh.mobile)} |  | at least 0.95; 1, 1, 1 |`,
+    `| the same, total blocking time; largest contentful paint | ${ms(lh.mobile.tbt)}; ${(lh.mobile.lcp / 1000).toFixed(1)} s |  | under 200 ms |`,
+    `| Lighthouse, a computer: performance, accessibility, best practices, SEO | ${scores(lh.desktop)} |  | at least 0.98; 1, 1, 1 |`,
+  ] : []),
   `| module memory over ${n} hand-overs | ${span('module')} |  | within 1 MiB |`,
   `| JS heap after GC over ${n} hand-overs | ${span('jsHeap')} |  | within 1 MiB |`,
   `| one hand-over, typed keys to the whole screen (median) | ${ms(figures.handovers.medianMs)} |  |  |`,
 ].join('\n');
+// The audits outside performance that any run did not pass in full, each with its forms.
+function failedAudits() {
+  const seen = new Map();
+  for (const form of ['mobile', 'desktop']) {
+    for (const run of lh[form].runs) for (const id of run.failed) seen.set(id, new Set([...(seen.get(id) ?? []), form]));
+  }
+  return [...seen].map(([id, forms]) => `${id} (${[...forms].join(', ')})`).join(', ');
+}
 const warm = figures.handovers.samples[1];
 const last = figures.handovers.samples.at(-1);
 const notes = [
   '',
   `JS heap from hand-over ${warm.done} on, once the code it runs is compiled: ${signed(last.jsHeap - warm.jsHeap)}.`,
   `The module's first frame: ${figures.firstFrame.bytes} bytes in ${figures.firstFrame.writes} write(s), replayed by the floor page. ` +
-    `Files, compressed: ${w.guide.files.map((f) => `${f.file} ${kB(f.gzip)}`).join(', ')}. ` +
+    `Files, compressed: ${w.guide.files.map((f) => `${f.file} ${kB(f.gzip)}`).join(', ')}; ` +
+    `served, ${ws.guide.files.filter((f) => !w.guide.files.some((d) => d.file === f.file)).map((f) => `${f.file} ${kB(f.gzip)}`).join(', ')} ` +
+    `in place of ${w.guide.files.filter((f) => !ws.guide.files.some((d) => d.file === f.file)).map((f) => f.file).join(', ')}. ` +
     `${version.replace('/', ' ')}, headless; kB = 1000 bytes.`,
+  ...(lh ? [`Lighthouse ${lh.mobile.runs[0].version}, simulated throttling, on the page served by a static server on 127.0.0.1 that ` +
+    `compresses with gzip and lets files be cached for ten minutes, as static hosts do; a phone: first contentful paint ` +
+    `${(lh.mobile.fcp / 1000).toFixed(1)} s, time to interactive ${(lh.mobile.tti / 1000).toFixed(1)} s; a computer: total blocking time ` +
+    `${ms(lh.desktop.tbt)}, largest contentful paint ${(lh.desktop.lcp / 1000).toFixed(1)} s.` +
+    (failedAudits() ? ` Audits below full marks in any run: ${failedAudits()}.` : '')] : []),
 ].join('\n');
 
 writeFileSync(join(options.out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
