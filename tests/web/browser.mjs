@@ -23,9 +23,13 @@ export async function launch(executablePath = chromium) {
   });
 }
 
-// A static server for the page's folder on 127.0.0.1; close() stops it.
+// A static server for the page's folder on 127.0.0.1; close() stops it and drops every
+// connection, so that from then on the page has no network at all.
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+};
 export async function serve(dir = pageDir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
     const file = join(dir, path === '/' ? 'index.html' : path);
@@ -35,15 +39,28 @@ export async function serve(dir = pageDir) {
     }
     try {
       const body = readFileSync(file);
-      res.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      res.writeHead(200, { 'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream' });
       res.end(body);
     } catch {
       res.writeHead(404).end();
     }
   });
+  const sockets = new Set();
+  server.on('connection', (c) => {
+    sockets.add(c);
+    c.on('close', () => sockets.delete(c));
+  });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server.unref();  // a test that fails half-way leaves no server to keep node going
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/index.html`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    dir,
+    url: `http://127.0.0.1:${port}/index.html`,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      for (const c of sockets) c.destroy();
+    }),
+  };
 }
 
 export const fileUrl = () => pathToFileURL(join(pageDir, 'index.html')).href;

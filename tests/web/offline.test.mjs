@@ -3,56 +3,19 @@
 // its manifest and icons. Opened from disk, none of it.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { createServer } from 'node:http';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { after } from 'node:test';
 import { inflateSync } from 'node:zlib';
 import {
   expected, type, showsMenu, showsList, sharedBrowser, freshGuide, fileUrl, pageDir, root, chromium,
-  kPhone, test,
+  kPhone, test, serve,
 } from './support.mjs';
 
 const browser = sharedBrowser();
-
-// ---- a static server whose folder can be swapped and which can be stopped
-
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-};
-
-async function site(dir) {
-  const sockets = new Set();
-  const s = { dir };
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    const file = join(s.dir, path === '/' ? 'index.html' : path);
-    try {
-      const body = readFileSync(file);
-      res.writeHead(200, { 'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream' });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  server.on('connection', (c) => {
-    sockets.add(c);
-    c.on('close', () => sockets.delete(c));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  server.unref();  // a test that fails half-way leaves no server to keep node going
-  s.url = `http://127.0.0.1:${server.address().port}/index.html`;
-  // No network for the page from here on: every connection refused.
-  s.stop = () => new Promise((resolve) => {
-    server.close(resolve);
-    for (const c of sockets) c.destroy();
-  });
-  return s;
-}
 
 // ---- builds: the page's own, and changed copies of it
 
@@ -187,7 +150,7 @@ async function walkToD5AndBack(page) {
 // A first visit to the build in `old`, served from a folder of its own, after which it is
 // kept; `s.dir` is the folder, to publish over.
 async function firstVisit(context, old) {
-  const s = await site(copyOf(old));
+  const s = await serve(copyOf(old));
   const g = await visit(context, s.url);
   await showsMenu(g.page);
   await kept(g.page, old);
@@ -195,23 +158,36 @@ async function firstVisit(context, old) {
   return s;
 }
 
+// A first visit to the build in `old`, then `body(context, s)` with the server `s` to publish
+// over; the server and the browser's context are closed whatever happens.
+async function afterFirstVisit(old, body) {
+  const context = await freshContext();
+  const s = await firstVisit(context, old);
+  try {
+    await body(context, s);
+  } finally {
+    await s.close();
+    await context.close();
+  }
+}
+
 // ---- the tests
 
 test('after one visit the page opens and runs the chain with the network gone', async () => {
-  const s = await site(pageDir);
+  const s = await serve(pageDir);
   const context = await freshContext();
   try {
     const g = await visit(context, s.url);
     await showsMenu(g.page);
     await kept(g.page, pageDir);
-    await s.stop();
+    await s.close();
     await g.page.reload();
     await g.page.waitForFunction(() => window.guide !== undefined);
     await walkToD5AndBack(g.page);
     await allFrom(g.loads, pageDir);
     await g.finish();
   } finally {
-    await s.stop();
+    await s.close();
     await context.close();
   }
 });
@@ -219,9 +195,7 @@ test('after one visit the page opens and runs the chain with the network gone', 
 test('a build published only in part is never taken', async () => {
   const old = copyOf(pageDir);
   const next = nextBuild(old);
-  const context = await freshContext();
-  const s = await firstVisit(context, old);
-  try {
+  await afterFirstVisit(old, async (context, s) => {
     // The new worker and module are there; the new page, script and style not yet.
     for (const f of ['service-worker.js', 'dazido.js']) cpSync(join(next, f), join(s.dir, f));
     const g = await visit(context, s.url);
@@ -234,18 +208,13 @@ test('a build published only in part is never taken', async () => {
     await allFrom(g.loads, old);
     assert.equal(g.loads.length, 1, 'the page started again');
     await g.finish();
-  } finally {
-    await s.stop();
-    await context.close();
-  }
+  });
 });
 
 test('a new build published whole replaces the old one whole at the next visit', async () => {
   const old = copyOf(pageDir);
   const next = nextBuild(old);
-  const context = await freshContext();
-  const s = await firstVisit(context, old);
-  try {
+  await afterFirstVisit(old, async (context, s) => {
     // The old worker gives the page; the new build is kept whole, and the page, not in use
     // yet, starts again on it.
     cpSync(next, s.dir, { recursive: true });
@@ -254,18 +223,13 @@ test('a new build published whole replaces the old one whole at the next visit',
     assert.equal(g.loads.length, 2);
     await walkToD5AndBack(g.page);
     await g.finish();
-  } finally {
-    await s.stop();
-    await context.close();
-  }
+  });
 });
 
 test('a page in use keeps its build; the next visit has the new one', async () => {
   const old = copyOf(pageDir);
   const next = nextBuild(old);
-  const context = await freshContext();
-  const s = await firstVisit(context, old);
-  try {
+  await afterFirstVisit(old, async (context, s) => {
     cpSync(next, s.dir, { recursive: true });
     const g = await visit(context, s.url);
     await type(g.page, '5\r');
@@ -284,10 +248,7 @@ test('a page in use keeps its build; the next visit has the new one', async () =
     const h = await visit(context, s.url);
     await settlesOn(h, next);
     await h.finish();
-  } finally {
-    await s.stop();
-    await context.close();
-  }
+  });
 });
 
 test('the manifest names the page, its colours, and icons of the sizes they claim', async () => {
@@ -323,7 +284,7 @@ test('the manifest names the page, its colours, and icons of the sizes they clai
 });
 
 test('served, the browser finds the manifest and the page installable; the phone sees its colour', async () => {
-  const s = await site(pageDir);
+  const s = await serve(pageDir);
   try {
     // Not in a context of its own: the browser installs no app from an incognito window.
     const g = await visit(browser(), s.url, { viewport: kPhone });
@@ -341,7 +302,7 @@ test('served, the browser finds the manifest and the page installable; the phone
     assert.ok((await g.page.$eval('meta[name="description"]', (m) => m.content)).length > 50);
     await g.finish();
   } finally {
-    await s.stop();
+    await s.close();
   }
 });
 
