@@ -2,6 +2,8 @@
 //
 //   node build_page.mjs icons DIR
 //       the app's icons, drawn here: icon-192.png, icon-512.png and icon-maskable-512.png
+//   node build_page.mjs widget SCRIPT OUT
+//       the terminal widget's script, marked to be compiled whole as it loads
 //   node build_page.mjs wasm-script WASM OUT
 //       the module's WebAssembly as base64 in a script, for the page opened from disk
 //   node build_page.mjs worker TEMPLATE OUT DIR FILE...
@@ -127,6 +129,17 @@ function icons(dir) {
   writeFileSync(join(dir, 'icon-maskable-512.png'), icon(512, 0.78, 0));
 }
 
+// ---- the widget
+
+// The page calls nearly all of the widget's script as it starts. Chromium compiles a
+// function only when first called, on the main thread, unless the script asks for all of
+// them at once (an explicit compile hint), which it then does while the script streams in,
+// on a thread of its own: tens of milliseconds less in the page's first task on a phone.
+// Other browsers read the line as a comment.
+function widget(script, out) {
+  writeFileSync(out, `//# allFunctionsCalledOnLoad\n${readFileSync(script, 'utf8')}`);
+}
+
 // ---- the module for the page opened from disk
 
 function wasmScript(wasm, out) {
@@ -148,9 +161,10 @@ function worker(template, out, dir, files) {
 
 const [what, ...args] = process.argv.slice(2);
 if (what === 'icons' && args.length === 1) icons(args[0]);
+else if (what === 'widget' && args.length === 2) widget(args[0], args[1]);
 else if (what === 'wasm-script' && args.length === 2) wasmScript(args[0], args[1]);
 else if (what === 'worker' && args.length >= 4) worker(args[0], args[1], args[2], args.slice(3));
 else {
-  console.error('usage: build_page.mjs icons DIR | wasm-script WASM OUT | worker TEMPLATE OUT DIR FILE...');
+  console.error('usage: build_page.mjs icons DIR | widget SCRIPT OUT | wasm-script WASM OUT | worker TEMPLATE OUT DIR FILE...');
   process.exit(2);
 }

@@ -26,7 +26,8 @@
   var full = document.getElementById('full');
   var spoken = document.getElementById('spoken');
 
-  var widget = null;     // the Terminal, once made
+  var made = null;       // the Terminal, once made
+  var widget = null;     // the same, once in the page and wired to the module
   var shownEarly = [];   // bytes for the widget before it was made
   var waitedEarly = null;  // the program waited before the widget was made: what was sent
   var state = 'running';
@@ -47,7 +48,7 @@
   // the only source of keys and taps, is made.
   window.Module = {
     showBytes: function (bytes) {
-      if (widget) widget.write(bytes);
+      if (made) made.write(bytes);
       else shownEarly.push(bytes);
     },
     onChainEnded: function () {
@@ -173,7 +174,97 @@
     return { width: view.clientWidth, height: height };
   }
 
+  // The font as large as the room allows for the whole 80 x 25 screen, with the controls
+  // below it, or beside it where that gives the larger font (a phone held sideways). The
+  // widget takes its time over a new font, so the font is worked out before the widget is
+  // made, from the metrics it sizes its cells by: a glyph's advance for the width and the
+  // font's height, rounded up to whole device pixels, for each row. Setting a canvas's
+  // font is slow too: each size is measured once.
+  var ruler = null;
+  var measured = {};
+  function screenAt(font) {
+    var dpr = window.devicePixelRatio || 1;
+    var key = font + ' ' + dpr;
+    if (measured[key]) return measured[key];
+    if (!ruler) ruler = document.createElement('canvas').getContext('2d');
+    ruler.font = font + 'px ' + FONT_FAMILY;
+    var m = ruler.measureText('W');
+    var rowHeight = Math.ceil((m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) * dpr);
+    measured[key] = { width: Math.round(m.width * COLS), height: Math.round((rowHeight * ROWS) / dpr) };
+    return measured[key];
+  }
+  // The largest font, in quarter pixels, with which the screen fits width x height. The
+  // screen grows with the font almost in proportion, so the search starts from the size
+  // that one measure gives and widens only as far as it must.
+  function largest(width, height) {
+    var smallest = SMALLEST_FONT * 4;
+    var most = 400 * 4;
+    function fits(q) {
+      var s = screenAt(q / 4);
+      return s.width <= width && s.height <= height;
+    }
+    var base = screenAt(BASE_FONT);
+    var guess = Math.floor(4 * BASE_FONT * Math.min(width / base.width, height / base.height));
+    var low = Math.min(most - 1, Math.max(smallest, guess));  // fits, or is the smallest
+    var high = low + 1;                                        // does not fit, or is the most
+    for (var step = 1; low > smallest && !fits(low); step *= 2) {
+      high = low;
+      low = Math.max(smallest, low - step);
+    }
+    for (step = 1; high < most && fits(high); step *= 2) {
+      low = high;
+      high = Math.min(most, high + step);
+    }
+    while (high - low > 1) {
+      var mid = Math.floor((low + high) / 2);
+      if (fits(mid)) low = mid;
+      else high = mid;
+    }
+    return low / 4;
+  }
+
+  // Lays the page out for the room there is, and gives the font for the screen; a widget
+  // already made takes it, a quarter pixel smaller until everything fits should it measure
+  // otherwise.
+  var font = BASE_FONT;
+  function fit() {
+    var r = room();
+    if (r.width === 0 || r.height === 0) return;
+    // Small text on a phone held upright: the page says that turning it helps.
+    var small = coarse.matches && r.height > r.width && largest(r.width - 2 * GAP, r.height) < SMALL_FONT;
+    var dpr = window.devicePixelRatio || 1;
+    if (fitted && fitted.width === r.width && fitted.height === r.height && fitted.dpr === dpr &&
+        fitted.small === small) return;
+    turn.hidden = !small;
+    main.style.minHeight = r.height + 'px';  // centred in what an on-screen keyboard leaves
+
+    // The controls' height below the screen is measured there; their width beside it is
+    // guide.css's.
+    main.classList.remove('beside');
+    var below = largest(r.width - 2 * GAP, r.height - side.offsetHeight - 3 * GAP);
+    var sideWidth = SIDE_WIDTH * parseFloat(getComputedStyle(document.documentElement).fontSize);
+    var beside = largest(r.width - sideWidth - 3 * GAP, r.height - 2 * GAP);
+    var sideways = beside > below * 1.05;
+    main.classList.toggle('beside', sideways);
+    font = sideways ? beside : below;
+    fitted = { width: r.width, height: r.height, dpr: dpr, small: small };
+    if (!widget) return;
+    for (var tries = 0; ; tries++) {
+      if (widget.options.fontSize !== font) widget.options.fontSize = font;
+      var s = screen.getBoundingClientRect();
+      var width = s.width + 2 * GAP + (sideways ? side.offsetWidth + GAP : 0);
+      var height = s.height + 2 * GAP + (sideways ? 0 : side.offsetHeight + GAP);
+      if ((width <= r.width && height <= r.height) || font <= SMALLEST_FONT || tries >= 8) break;
+      font -= 0.25;
+    }
+  }
+
+  // The widget is made in three steps, each a task of its own, so that the page stays
+  // ready for input while it starts: made at its font, with what the programs have shown;
+  // put in the page; fitted and wired to the module.
   function makeWidget() {
+    if (!document.fullscreenEnabled) full.hidden = true;  // before the controls are measured
+    fit();
     var term = new Terminal({
       cols: COLS,
       rows: ROWS,
@@ -181,13 +272,11 @@
       cursorBlink: false,
       cursorStyle: 'underline',
       cursorInactiveStyle: 'underline',
-      fontSize: BASE_FONT,
+      fontSize: font,
       fontFamily: FONT_FAMILY,
       theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
       screenReaderMode: reader.checked,
     });
-    term.open(screen);
-    widget = term;
 
     function noteCursor(shown) {
       return function (params) {
@@ -208,67 +297,20 @@
       if (term.options.cursorInactiveStyle !== shape) term.options.cursorInactiveStyle = shape;
       return false;
     });
+    made = term;
     shownEarly.forEach(function (bytes) { term.write(bytes); });
     shownEarly = [];
+    setTimeout(function () {
+      term.open(screen);
+      setTimeout(function () { wire(term); }, 0);
+    }, 0);
+  }
+
+  function wire(term) {
+    widget = term;
     if (waitedEarly) term.write('', announce.bind(null, waitedEarly));
-
-    // The font as large as the room allows for the whole 80 x 25 screen, with the controls
-    // below it, or beside it where that gives the larger font (a phone held sideways). The
-    // widget takes its time over a new font, so the font is worked out first and given to it
-    // once: from the metrics it sizes its cells by, a glyph's advance for the width and the
-    // font's height, rounded up to whole device pixels, for each row.
-    var ruler = document.createElement('canvas').getContext('2d');
-    function screenAt(font) {
-      ruler.font = font + 'px ' + FONT_FAMILY;
-      var m = ruler.measureText('W');
-      var dpr = window.devicePixelRatio || 1;
-      var rowHeight = Math.ceil((m.fontBoundingBoxAscent + m.fontBoundingBoxDescent) * dpr);
-      return { width: Math.round(m.width * COLS), height: Math.round((rowHeight * ROWS) / dpr) };
-    }
-    // The largest font, in quarter pixels, with which the screen fits width x height.
-    function largest(width, height) {
-      var low = SMALLEST_FONT * 4;
-      var high = 400 * 4;
-      while (low < high) {
-        var mid = Math.ceil((low + high) / 2);
-        var s = screenAt(mid / 4);
-        if (s.width <= width && s.height <= height) low = mid;
-        else high = mid - 1;
-      }
-      return low / 4;
-    }
-    function fit() {
-      var r = room();
-      if (r.width === 0 || r.height === 0) return;
-      // Small text on a phone held upright: the page says that turning it helps.
-      var small = coarse.matches && r.height > r.width && largest(r.width - 2 * GAP, r.height) < SMALL_FONT;
-      var dpr = window.devicePixelRatio || 1;
-      if (fitted && fitted.width === r.width && fitted.height === r.height && fitted.dpr === dpr &&
-          fitted.small === small) return;
-      turn.hidden = !small;
-      main.style.minHeight = r.height + 'px';  // centred in what an on-screen keyboard leaves
-
-      // The controls' height below the screen is measured there; their width beside it is
-      // guide.css's.
-      main.classList.remove('beside');
-      var below = largest(r.width - 2 * GAP, r.height - side.offsetHeight - 3 * GAP);
-      var sideWidth = SIDE_WIDTH * parseFloat(getComputedStyle(document.documentElement).fontSize);
-      var beside = largest(r.width - sideWidth - 3 * GAP, r.height - 2 * GAP);
-      var sideways = beside > below * 1.05;
-      main.classList.toggle('beside', sideways);
-      // Should the widget measure otherwise, a quarter pixel smaller until everything fits.
-      var font = sideways ? beside : below;
-      for (var tries = 0; ; tries++) {
-        if (term.options.fontSize !== font) term.options.fontSize = font;
-        var s = screen.getBoundingClientRect();
-        var width = s.width + 2 * GAP + (sideways ? side.offsetWidth + GAP : 0);
-        var height = s.height + 2 * GAP + (sideways ? 0 : side.offsetHeight + GAP);
-        if ((width <= r.width && height <= r.height) || font <= SMALLEST_FONT || tries >= 8) break;
-        font -= 0.25;
-      }
-      fitted = { width: r.width, height: r.height, dpr: dpr, small: small };
-    }
-    if (!document.fullscreenEnabled) full.hidden = true;  // before the controls are measured
+    fitted = null;
+    fit();
     window.addEventListener('resize', fit);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
     // Moved to a screen of another pixel density, rows may round to other heights.
@@ -279,7 +321,6 @@
         watchDensity();
       }, { once: true });
     })();
-    fit();
 
     // An empty paste is no input: on Linux a middle click pastes the selection, even none.
     term.onData(function (data) {

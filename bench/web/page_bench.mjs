@@ -232,8 +232,8 @@ try {
   const floorDir = join(options.out, 'floor');
   mkdirSync(floorDir, { recursive: true });
   for (const f of ['xterm.js', 'xterm.css', 'guide.css']) copyFileSync(join(options.pageDir, f), join(floorDir, f));
-  // The widget made with the very options guide.js gives it: its constants, and the screen
-  // reader switch off.
+  // The widget made with the very options guide.js gives it: its constants, the screen
+  // reader switch off, and its font for the window it first fits (the base font here).
   const guideJs = readFileSync(join(options.pageDir, 'guide.js'), 'utf8');
   const constants = guideJs.match(/^ {2}var [A-Z][A-Z_]* = .*;.*$/gm) ?? [];
   const terminal = guideJs.match(/^\s*var term = new Terminal\(\{[\s\S]*?\n\s*\}\);$/m);
@@ -241,7 +241,7 @@ try {
     throw new Error('guide.js no longer makes its widget as the floor page expects; update bench/web');
   }
   const floorHtml = readFileSync(join(root, 'bench', 'web', 'floor.html'), 'utf8')
-    .replace('/*@TERMINAL@*/', [...constants, '  var reader = { checked: false };', terminal[0]].join('\n'))
+    .replace('/*@TERMINAL@*/', [...constants, '  var reader = { checked: false };', '  var font = BASE_FONT;', terminal[0]].join('\n'))
     .replace('/*@FRAME@*/', frame.join(','));
   writeFileSync(join(floorDir, 'index.html'), floorHtml);
   const floorUrl = pathToFileURL(join(floorDir, 'index.html')).href;
