@@ -306,6 +306,29 @@ test('served, the browser finds the manifest and the page installable; the phone
   }
 });
 
+// Served, the module's WebAssembly is asked for while the page is parsed, beside the scripts,
+// and that one download is what the module compiles: not fetched twice, no warning of a
+// preload left unused, and the script that carries it for the page from disk not loaded.
+test('served, the WebAssembly is asked for at once and fetched once', async () => {
+  const s = await serve(pageDir);
+  const context = await freshContext();
+  try {
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (r) => asked.push(new URL(r.url()).pathname.split('/').pop()));
+    const g = await freshGuide({ newPage: async () => page }, s.url);
+    await walkToD5AndBack(page);
+    assert.equal(asked.filter((f) => f === 'dazido.wasm').length, 1, asked.join(', '));
+    assert.ok(!asked.includes('dazido.wasm.js'), asked.join(', '));
+    const early = await page.$eval('link[rel="preload"]', (l) => ({ href: l.href, as: l.as, cors: l.crossOrigin }));
+    assert.deepEqual(early, { href: new URL('dazido.wasm', s.url).href, as: 'fetch', cors: 'anonymous' });
+    await g.finish();
+  } finally {
+    await context.close();
+    await s.close();
+  }
+});
+
 // Opened from disk as a person's browser would: without the switch the other tests run with,
 // which lets a page from disk read other files.
 test('opened from disk: no worker, no manifest, nothing fetched, nothing said', async () => {
@@ -324,6 +347,7 @@ test('opened from disk: no worker, no manifest, nothing fetched, nothing said', 
     await new Promise((r) => setTimeout(r, 300));
     assert.equal(g.workers.size, 0);
     assert.equal(await page.$('link[rel="manifest"]'), null);
+    assert.equal(await page.$('link[rel="preload"]'), null);
     for (const u of requests) assert.ok(u.startsWith('file:'), `the page asked for ${u}`);
     assert.ok(!requests.some((u) => /service-worker|manifest/.test(u)), requests.join(', '));
     await g.finish();
