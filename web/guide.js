@@ -248,7 +248,14 @@
     main.classList.toggle('beside', sideways);
     font = sideways ? beside : below;
     fitted = { width: r.width, height: r.height, dpr: dpr, small: small };
-    if (!widget) return;
+    // Until the widget is in the page, its room is kept, so that nothing moves when it comes.
+    if (!widget) {
+      var keep = screenAt(font);
+      screen.style.width = keep.width + 'px';
+      screen.style.height = keep.height + 'px';
+      main.classList.add('fitted');
+      return;
+    }
     for (var tries = 0; ; tries++) {
       if (widget.options.fontSize !== font) widget.options.fontSize = font;
       var s = screen.getBoundingClientRect();
@@ -263,7 +270,6 @@
   // ready for input while it starts: made at its font, with what the programs have shown;
   // put in the page; fitted and wired to the module.
   function makeWidget() {
-    if (!document.fullscreenEnabled) full.hidden = true;  // before the controls are measured
     fit();
     var term = new Terminal({
       cols: COLS,
@@ -309,6 +315,7 @@
   function wire(term) {
     widget = term;
     if (waitedEarly) term.write('', announce.bind(null, waitedEarly));
+    screen.style.width = screen.style.height = '';
     fitted = null;
     fit();
     window.addEventListener('resize', fit);
@@ -404,6 +411,10 @@
     });
     term.focus();
   }
+
+  // The page is laid out for the window before anything else, the screen's room kept.
+  if (!document.fullscreenEnabled) full.hidden = true;  // before the controls are measured
+  fit();
 
   // The widget's script comes after this one and the module's.
   if (typeof Terminal === 'undefined') document.addEventListener('DOMContentLoaded', makeWidget);

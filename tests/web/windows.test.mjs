@@ -3,7 +3,7 @@
 // as large as the window allows, the controls in reach, the advice to turn a phone where
 // the text is small, and a fresh fit when the window turns.
 import assert from 'node:assert/strict';
-import { showsMenu, sharedBrowser, freshGuide, test } from './support.mjs';
+import { showsMenu, sharedBrowser, freshGuide, test, serve, pageDir } from './support.mjs';
 
 const browser = sharedBrowser();
 
@@ -120,5 +120,38 @@ test('each window in turn holds the whole screen, as large as fits, with the con
     }
     await showsMenu(g.page);
     await g.finish();
+  }
+});
+
+// From its first paint the page is laid out for the window, the screen's room kept: nothing
+// moves when the widget comes, even when its script comes late, as on a slow network.
+test('nothing on the page moves as the widget comes', async () => {
+  const s = await serve(pageDir);
+  const late = async (page) => {
+    await page.evaluateOnNewDocument(() => {
+      window.shifts = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) {
+          window.shifts.push({ at: Math.round(e.startTime), value: e.value,
+            moved: e.sources.map((m) => `${m.node?.id || m.node?.nodeName} ${JSON.stringify(m.previousRect)} to ${JSON.stringify(m.currentRect)}`) });
+        }
+      }).observe({ type: 'layout-shift', buffered: true });
+    });
+    await page.setRequestInterception(true);
+    page.on('request', (r) => {
+      if (new URL(r.url()).pathname.endsWith('/xterm.js')) setTimeout(() => r.continue(), 400);
+      else r.continue();
+    });
+  };
+  try {
+    for (const w of [windows[2], windows[3], windows[6]]) {
+      const g = await freshGuide(browser(), s.url, { viewport: viewport(w), beforeOpen: late });
+      await showsMenu(g.page);
+      checkLayout(await layout(g.page), expect(w), `opened at ${w[0]} x ${w[1]} at ${w[2]}`);
+      assert.deepEqual(await g.page.evaluate(() => window.shifts), [], `at ${w[0]} x ${w[1]}, the page moved`);
+      await g.finish();
+    }
+  } finally {
+    await s.close();
   }
 });
