@@ -248,12 +248,12 @@
     main.classList.toggle('beside', sideways);
     font = sideways ? beside : below;
     fitted = { width: r.width, height: r.height, dpr: dpr, small: small };
+    main.classList.add('fitted');  // shown from the first fit on, whenever that comes
     // Until the widget is in the page, its room is kept, so that nothing moves when it comes.
     if (!widget) {
       var keep = screenAt(font);
       screen.style.width = keep.width + 'px';
       screen.style.height = keep.height + 'px';
-      main.classList.add('fitted');
       return;
     }
     for (var tries = 0; ; tries++) {

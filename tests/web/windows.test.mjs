@@ -155,3 +155,32 @@ test('nothing on the page moves as the widget comes', async () => {
     await s.close();
   }
 });
+
+// A page with no room yet, as in a frame not shown, waits for some: shown later, it is laid
+// out then, the screen whole and the controls visible.
+test('a page opened with no room is laid out once it has some', async () => {
+  const s = await serve(pageDir);
+  const page = await browser().newPage();
+  try {
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.setContent(`<iframe id="f" src="${s.url}" style="display: none; border: 0"></iframe>`);
+    const frame = await new Promise((resolve) => {
+      const find = () => page.frames().find((f) => f.url() === s.url);
+      const look = () => (find() ? resolve(find()) : setTimeout(look, 20));
+      look();
+    });
+    await frame.waitForFunction(() => window.guide !== undefined && window.guide.text()[0].trim() !== '');
+    await page.$eval('#f', (f) => { f.style.cssText = 'display: block; border: 0; width: 900px; height: 600px'; });
+    await frame.waitForFunction(() => document.querySelector('main').checkVisibility({ visibilityProperty: true }),
+      { timeout: 5000 });
+    // (Not focused in a frame never shown before, the widget leaves the cursor out.)
+    assert.match((await frame.evaluate(() => window.guide.text()))[0], /ZORVENTAL-QUIMBERASKE/);
+    const l = await layout(frame);
+    assert.ok(inside(l.widget, l.view), `the screen is not wholly inside the frame\n${JSON.stringify(l)}`);
+    assert.ok(inside(l.reader, l.view), `the screen reader switch is out of reach\n${JSON.stringify(l)}`);
+    assert.ok(l.font > 8, `the font was never fitted\n${JSON.stringify(l)}`);
+  } finally {
+    await page.close();
+    await s.close();
+  }
+});
