@@ -101,11 +101,18 @@ TEST(MouseReports, AtTheMenuWhereTheTerminalCanReportPresses) {
        Redirected::kNothing,
        false},
       {"an unknown terminal type", kUnknownTerm, {}, Redirected::kNothing, false},
-      {"an unknown terminal type in kitty",
+      // kitty numbers its windows from 1; in any of them the mouse is kitty's.
+      {"an unknown terminal type in kitty's window 1",
        kUnknownTerm,
        {{"KITTY_WINDOW_ID", "1"}},
        Redirected::kNothing,
        true},
+      {"an unknown terminal type in kitty's window 2",
+       kUnknownTerm,
+       {{"KITTY_WINDOW_ID", "2"}},
+       Redirected::kNothing,
+       true},
+      {"vt100 in kitty's window 37", "vt100", {{"KITTY_WINDOW_ID", "37"}}, Redirected::kNothing, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -179,6 +179,42 @@ TEST(Pointer, AtACardOnlyAPressIsAKey) {
   ASSERT_TRUE(e2e::shows_list(s, c));
 }
 
+// The terminal's last row is as much a part of the screen as any other: a press there is a
+// key at a card and at the pause after a report, on a terminal of 25 rows and on one of 24,
+// whose last row shows the screen's row 24.
+TEST(Pointer, APressOnTheTerminalsLastRowIsAKey) {
+  const ExpectedCategory& c = e2e::kCoffee;
+  // What a terminal of `rows` rows shows of a screen whose cursor stands above its last row.
+  auto shown = [](std::vector<std::string> screen, int rows) {
+    screen.resize(static_cast<std::size_t>(rows));
+    return screen;
+  };
+  for (const int rows : {25, 24}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    e2e::ScratchDir dir;
+    dir.link_program(c.program);  // alone, so that 99 reports the missing main menu
+    SessionOptions o;
+    o.argv = {dir.file(c.program)};
+    o.cwd = dir.str();
+    o.rows = rows;
+    PtySession s(o);
+    const std::vector<std::string> list = shown(e2e::list_screen(c), rows);
+    const int prompt_col = static_cast<int>(std::string(e2e::kListPrompt).size()) + 1;
+    ASSERT_TRUE(e2e::shows(s, list, c.prompt_row, prompt_col));
+    s.send(click(list_row(c, 3)));
+    ASSERT_TRUE(e2e::shows(s, shown(e2e::card_screen(c.drinks[2]), rows)));
+    s.send(click(rows, 40));
+    ASSERT_TRUE(e2e::shows(s, list, c.prompt_row, prompt_col));
+    s.send(click(back_row(c)));
+    ASSERT_TRUE(s.wait_for_text(e2e::kHitAnyKey));
+    // The pause drops what came before it: the release alone shows it reading, and is no key.
+    ASSERT_TRUE(e2e::waits_again_after(s, [&] { s.send(report(0, rows, 1, false)); }));
+    EXPECT_FALSE(s.exited());
+    s.send(click(rows, 1));
+    ASSERT_EQ(s.wait_exit(), 0);
+  }
+}
+
 // A press made on one screen never picks on the next one: one that comes with the keys
 // that leave the screen is read before the next screen is shown, and dropped.
 TEST(Pointer, APressNeverPicksOnTheNextScreen) {
