@@ -24,12 +24,14 @@ export async function launch(executablePath = chromium) {
 }
 
 // A static server for the page's folder on 127.0.0.1; close() stops it and drops every
-// connection, so that from then on the page has no network at all.
+// connection, so that from then on the page has no network at all. `types` gives the
+// Content-Type for some endings in place of the usual ones, as some hosts have them.
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
-export async function serve(dir = pageDir) {
+export async function serve(dir = pageDir, { types = {} } = {}) {
+  const typeOf = { ...kTypes, ...types };
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
     const file = join(dir, path === '/' ? 'index.html' : path);
@@ -39,7 +41,7 @@ export async function serve(dir = pageDir) {
     }
     try {
       const body = readFileSync(file);
-      res.writeHead(200, { 'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream' });
+      res.writeHead(200, { 'Content-Type': typeOf[extname(file)] ?? 'application/octet-stream' });
       res.end(body);
     } catch {
       res.writeHead(404).end();

@@ -11,6 +11,8 @@ const cat = expected.categories;
 const origins = [
   ['from disk', async () => ({ url: fileUrl(), close: async () => {} })],
   ['from a static server', () => serve()],
+  // Many hosts know no type for .wasm, which WebAssembly's streaming compile refuses.
+  ['from a static server that gives .wasm a generic type', () => serve(undefined, { types: { '.wasm': 'application/octet-stream' } })],
 ];
 
 for (const [name, open] of origins) {

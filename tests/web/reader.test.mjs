@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
   expected, sharedBrowser, freshGuide, showsMenu, showsList, showsCard, shows, staysAt, menu, menuAt,
-  list, listAt, type, paste, tapCell, entryRow, reportRow, kHitAnyKey, kPhone, waitForState, root, sleep, test,
+  list, listAt, type, paste, keys, K, tapCell, entryRow, reportRow, kHitAnyKey, kPhone, waitForState, root, sleep, test,
 } from './support.mjs';
 
 const browser = sharedBrowser();
@@ -183,6 +183,31 @@ test('the switch is remembered, and switched on the screen is heard at once', as
   }
   await g.finish();
   await visitor.close();
+});
+
+// Switched off and on again, the screen as it stands is heard whole again, though nothing
+// changed on it. A lone Esc makes the key decoder wait a moment for more, a timed wait that
+// says nothing: what Esc leads to is heard, once.
+test('switched off and on again the screen is heard again; Esc at a card is heard as the list it leads to', async () => {
+  const g = await openWith(true);
+  const { page } = g;
+  assert.deepEqual(await heardNext(page, 1, 'opened'), [whole(menu())]);
+  await page.click('#reader');
+  await nothingMore(page, 'switched off');
+  await page.click('#reader');
+  assert.deepEqual(await heardNext(page, 1, 'switched on again'), [whole(menu())]);
+  const c7 = cat['7'];
+  await type(page, '7\r');
+  await showsList(page, c7);
+  assert.deepEqual(await heardNext(page, 1, 'the list'), [whole(list(c7))]);
+  await type(page, '2\r');
+  await showsCard(page, c7, 2);
+  assert.deepEqual(await heardNext(page, 1, 'the card'), [whole(c7.cards[1].screen)]);
+  await keys(page, [K.esc]);
+  await showsList(page, c7);
+  assert.deepEqual(await heardNext(page, 1, 'Esc at the card'), [whole(list(c7))]);
+  await nothingMore(page, 'the list after Esc');
+  await g.finish();
 });
 
 const axeScript = join(root, 'web', 'node_modules', 'axe-core', 'axe.min.js');

@@ -184,3 +184,54 @@ test('a page opened with no room is laid out once it has some', async () => {
     await s.close();
   }
 });
+
+// A window whose height alone changes is fitted again: a shorter window on a computer, a
+// phone's keyboard coming up or its address bar going away. The screen and the prompt on
+// its last rows stay in view, and back at the first height the font is what it was.
+test('a change of height alone fits the page again', async () => {
+  const heights = [
+    // width, height, device pixels to the pixel, touch, small text, controls beside
+    [[1280, 800, 1, false, false, false], [1280, 480, 1, false, false, true], [1280, 1000, 1, false, false, false]],
+    [[390, 844, 3, true, true, false], [390, 520, 3, true, true, false], [390, 760, 3, true, true, false]],
+    [[844, 390, 3, true, false, true], [844, 250, 3, true, false, true], [844, 340, 3, true, false, true]],
+  ];
+  for (const [first, ...then] of heights) {
+    const g = await freshGuide(browser(), undefined, { viewport: viewport(first) });
+    await showsMenu(g.page);
+    const before = await layout(g.page);
+    checkLayout(before, expect(first), `opened at ${first[0]} x ${first[1]} at ${first[2]}`);
+    for (const w of [...then, first]) {
+      await g.page.setViewport(viewport(w));
+      const l = await layout(g.page);
+      checkLayout(l, expect(w), `${w[0]} x ${w[1]} at ${w[2]}, after ${first[0]} x ${first[1]}`);
+      if (w === first) assert.equal(l.font, before.font, 'back at the first height, the font is not what it was');
+    }
+    await g.finish();
+  }
+});
+
+// Pinch zoom makes the text larger: the part of the page in view is smaller, but the window
+// is not, and the page is not fitted again to what is in view.
+test('pinch zoom enlarges the screen rather than fitting it to the part in view', async () => {
+  for (const w of [windows[3], windows[2]]) {
+    const g = await freshGuide(browser(), undefined, { viewport: viewport(w) });
+    await showsMenu(g.page);
+    const before = await layout(g.page);
+    checkLayout(before, expect(w), `opened at ${w[0]} x ${w[1]} at ${w[2]}`);
+    const cdp = await g.page.createCDPSession();
+    const zoomed = (scale) => g.page.waitForFunction((s) => Math.abs(window.visualViewport.scale - s) < 0.01, { timeout: 5000 }, scale);
+    // As a pinch leaves it: the page's scale, which headless Chromium takes no gesture for.
+    await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+    await zoomed(2);
+    const l = await layout(g.page);
+    assert.equal(l.font, before.font, `zoomed in at ${w[0]} x ${w[1]}, the font went from ${before.font} to ${l.font}`);
+    assert.ok(l.view.width < before.view.width * 0.6, `not zoomed in: ${JSON.stringify(l.view)}`);
+    await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+    await zoomed(1);
+    const back = await layout(g.page);
+    checkLayout(back, expect(w), `zoomed out again at ${w[0]} x ${w[1]}`);
+    assert.equal(back.font, before.font, 'zoomed out again, the font is not what it was');
+    await cdp.detach();
+    await g.finish();
+  }
+});
