@@ -1,23 +1,16 @@
 #!/usr/bin/env bash
 # Builds the programs and starts the main menu from the folder that holds them. Says what
 # it is doing while it installs, configures and builds, and nothing once all is built.
-# With --web, builds the web page instead, says where its index.html is, and opens it in
-# the desktop's browser when there is one.
+# With --web, builds the web page instead, the whole folder of it (in build-web, or in the
+# folder DAZIDO_WEB_BUILD names), says where its index.html is, and opens it in the
+# desktop's browser when there is one.
 set -euo pipefail
 cd "$(dirname "$0")"
 say() { printf 'run.sh: %s\n' "$*" >&2; }
 
 if [[ ${1:-} == --web ]]; then
   scripts/install-deps.sh --web
-  if [[ ! -f build-web/CMakeCache.txt ]]; then
-    say "configuring the page's build (the first time only)"
-    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-  cmake --build build-web -j"$(nproc)" --target dazido_page 2>&1 |
-    awk '/Built target|Consolidate compiler generated dependencies/ { next }
-         !said { print "run.sh: building the page"; said = 1 }
-         { print; fflush() }' >&2
-  page="$PWD/build-web/page/index.html"
+  page=$(scripts/build-page.sh "${DAZIDO_WEB_BUILD:-build-web}")
   echo "$page"
   if [[ $(uname) == Darwin ]]; then
     open "$page"

@@ -13,5 +13,7 @@ scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
 cmake --build build-fuzz -j"$(nproc)"
 ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DDAZIDO_REQUIRE_TESTS=ON >/dev/null
+# The page as ./run.sh --web builds it, in the same folder; then the page's tests.
+scripts/build-page.sh build-web >/dev/null
 cmake --build build-web -j"$(nproc)"
 ctest --test-dir build-web --output-on-failure -j"$(nproc)"

@@ -4,13 +4,14 @@
 # served from 127.0.0.1, with Lighthouse's audits of the served page. Usage:
 #   scripts/bench-web.sh [build folder] [--readme] [--quick] [--runs N] [--lighthouse-runs N]
 #                        [--handovers N] [--idle-ms MS]
-# The build folder is build-bench-web unless given. The figures land in <build>/bench-web/
+# The build folder is build-web, the page's own, unless given; the page is built there as
+# `./run.sh --web` builds it. The figures land in <build>/bench-web/
 # (figures.md, figures.json); with --readme they also replace those in README.md, between
 # its "web figures" markers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-bench-web
+build=build-web
 readme=false
 args=()
 while [[ $# -gt 0 ]]; do
@@ -25,8 +26,7 @@ done
 if $readme; then scripts/readme-figures.sh check "web figures"; fi
 
 scripts/install-deps.sh --bench
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target dazido_web_page >/dev/null
+scripts/build-page.sh "$build" >/dev/null
 
 node bench/web/page_bench.mjs --page-dir "$build/page" --out "$build/bench-web" "${args[@]}"
 
