@@ -1,18 +1,16 @@
 // The page served over HTTP: kept by its service worker on the first visit and opened
-// from there without the network, replaced whole by a new build, never by part of one;
-// its manifest and icons. Opened from disk, none of it.
+// from there without the network, replaced whole by a new build, never by part of one.
+// (Its manifest and icons, and what it does opened from disk, are install.test.mjs's.)
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { after } from 'node:test';
-import { inflateSync } from 'node:zlib';
 import {
-  expected, type, showsMenu, showsList, sharedBrowser, freshGuide, fileUrl, pageDir, root, chromium,
-  kPhone, test, serve,
+  expected, type, showsMenu, showsList, sharedBrowser, pageDir, root, test, serve, until, visit,
+  walkToD5AndBack,
 } from './support.mjs';
 
 const browser = sharedBrowser();
@@ -55,36 +53,6 @@ const sha256 = (data) => createHash('sha256').update(data).digest('hex');
 // A browser context of its own, so that workers and caches start empty.
 async function freshContext() {
   return browser().createBrowserContext();
-}
-
-async function until(what, predicate, ms = 10000) {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const v = await predicate();
-    if (v) return v;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
-// The page at `url` in a new tab of `context` (or `browser`), with `loads`, the responses
-// of each document it loads in turn, and `workers`, every worker version as the browser's
-// service worker panel lists them, by version id.
-async function visit(context, url, options) {
-  const page = await context.newPage();
-  const loads = [];
-  page.on('request', (r) => {
-    if (r.isNavigationRequest() && r.frame() === page.mainFrame()) loads.push([]);
-  });
-  page.on('response', (r) => loads.at(-1)?.push(r));
-  const workers = new Map();
-  const cdp = await page.createCDPSession();
-  cdp.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
-    for (const v of versions) workers.set(v.versionId, v);
-  });
-  await cdp.send('ServiceWorker.enable');
-  const g = await freshGuide({ newPage: async () => page }, url, options);
-  return { ...g, loads, workers };
 }
 
 async function ourCaches(page) {
@@ -137,14 +105,6 @@ async function settlesOn(g, dir) {
   }).catch(() => false));
   await showsMenu(g.page);
   await allFrom(g.loads, dir);
-}
-
-async function walkToD5AndBack(page) {
-  await showsMenu(page);
-  await type(page, '5\r');
-  await showsList(page, expected.categories['5']);
-  await type(page, '99\r');
-  await showsMenu(page);
 }
 
 // A first visit to the build in `old`, served from a folder of its own, after which it is
@@ -250,151 +210,3 @@ test('a page in use keeps its build; the next visit has the new one', async () =
     await h.finish();
   });
 });
-
-test('the manifest names the page, its colours, and icons of the sizes they claim', async () => {
-  const manifest = JSON.parse(readFileSync(join(pageDir, 'manifest.webmanifest'), 'utf8'));
-  assert.ok(manifest.name && manifest.short_name && manifest.short_name.length <= 12);
-  assert.equal(manifest.display, 'standalone');
-  assert.equal(manifest.background_color, '#000000');
-  assert.equal(manifest.theme_color, '#000000');
-  const base = 'http://host/page/manifest.webmanifest';
-  assert.equal(new URL(manifest.start_url, base).href, 'http://host/page/index.html');
-  assert.equal(new URL(manifest.scope, base).href, 'http://host/page/');
-
-  const sizes = new Set();
-  for (const icon of manifest.icons) {
-    const png = decodePng(readFileSync(join(pageDir, icon.src)));
-    assert.equal(icon.type, 'image/png');
-    assert.equal(icon.sizes, `${png.width}x${png.height}`, icon.src);
-    for (const purpose of (icon.purpose ?? 'any').split(' ')) sizes.add(`${purpose} ${icon.sizes}`);
-    // Something drawn on the black, not a blank square.
-    assert.ok(png.pixels.some((p) => p[3] === 255 && p[0] + p[1] + p[2] > 300), `${icon.src} is blank`);
-    if ((icon.purpose ?? '').includes('maskable')) {
-      // Masks may cut away all but the middle circle of 80%: the rest is the background.
-      const r = png.width / 2;
-      const outside = png.pixels.findIndex((p, i) => {
-        const x = (i % png.width) + 0.5 - r;
-        const y = Math.floor(i / png.width) + 0.5 - r;
-        return Math.hypot(x, y) > 0.8 * r && (p[0] | p[1] | p[2]) + (255 - p[3]) !== 0;
-      });
-      assert.equal(outside, -1, `${icon.src} has more than black outside its safe zone`);
-    }
-  }
-  for (const want of ['any 192x192', 'any 512x512', 'maskable 512x512']) assert.ok(sizes.has(want), `no icon ${want}`);
-});
-
-test('served, the browser finds the manifest and the page installable; the phone sees its colour', async () => {
-  const s = await serve(pageDir);
-  try {
-    // Not in a context of its own: the browser installs no app from an incognito window.
-    const g = await visit(browser(), s.url, { viewport: kPhone });
-    await showsMenu(g.page);
-    const cdp = await g.page.createCDPSession();
-    const app = await until('the manifest', async () => {
-      const m = await cdp.send('Page.getAppManifest');
-      return m.url ? m : null;
-    });
-    assert.equal(app.url, new URL('manifest.webmanifest', s.url).href);
-    assert.deepEqual(app.errors, []);
-    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-    assert.deepEqual(installabilityErrors, []);
-    assert.equal(await g.page.$eval('meta[name="theme-color"]', (m) => m.content), '#000000');
-    assert.ok((await g.page.$eval('meta[name="description"]', (m) => m.content)).length > 50);
-    await g.finish();
-  } finally {
-    await s.close();
-  }
-});
-
-// Served, the module's WebAssembly is asked for while the page is parsed, beside the scripts,
-// and that one download is what the module compiles: not fetched twice, no warning of a
-// preload left unused, and the script that carries it for the page from disk not loaded.
-test('served, the WebAssembly is asked for at once and fetched once', async () => {
-  const s = await serve(pageDir);
-  const context = await freshContext();
-  try {
-    const page = await context.newPage();
-    const asked = [];
-    page.on('request', (r) => asked.push(new URL(r.url()).pathname.split('/').pop()));
-    const g = await freshGuide({ newPage: async () => page }, s.url);
-    await walkToD5AndBack(page);
-    assert.equal(asked.filter((f) => f === 'dazido.wasm').length, 1, asked.join(', '));
-    assert.ok(!asked.includes('dazido.wasm.js'), asked.join(', '));
-    const early = await page.$eval('link[rel="preload"]', (l) => ({ href: l.href, as: l.as, cors: l.crossOrigin }));
-    assert.deepEqual(early, { href: new URL('dazido.wasm', s.url).href, as: 'fetch', cors: 'anonymous' });
-    await g.finish();
-  } finally {
-    await context.close();
-    await s.close();
-  }
-});
-
-// Opened from disk as a person's browser would: without the switch the other tests run with,
-// which lets a page from disk read other files.
-test('opened from disk: no worker, no manifest, nothing fetched, nothing said', async () => {
-  const require = createRequire(join(root, 'web', 'package.json'));
-  const plain = await require('puppeteer-core').launch({
-    executablePath: chromium, headless: true, args: ['--no-sandbox', '--disable-gpu'],
-  });
-  try {
-    const g = await visit(plain, fileUrl());
-    const page = g.page;
-    const requests = [];
-    page.on('request', (r) => requests.push(r.url()));
-    await page.reload();
-    await page.waitForFunction(() => window.guide !== undefined);
-    await walkToD5AndBack(page);
-    await new Promise((r) => setTimeout(r, 300));
-    assert.equal(g.workers.size, 0);
-    assert.equal(await page.$('link[rel="manifest"]'), null);
-    assert.equal(await page.$('link[rel="preload"]'), null);
-    for (const u of requests) assert.ok(u.startsWith('file:'), `the page asked for ${u}`);
-    assert.ok(!requests.some((u) => /service-worker|manifest/.test(u)), requests.join(', '));
-    await g.finish();
-  } finally {
-    await plain.close();
-  }
-});
-
-// ---- PNG, read back: each pixel as [r, g, b, a]
-
-function decodePng(data) {
-  assert.deepEqual([...data.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-  let at = 8;
-  let header = null;
-  const idat = [];
-  while (at < data.length) {
-    const length = data.readUInt32BE(at);
-    const type = data.toString('ascii', at + 4, at + 8);
-    const body = data.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], color: body[9] };
-    if (type === 'IDAT') idat.push(body);
-    at += 12 + length;
-  }
-  assert.ok(header && header.depth === 8 && (header.color === 6 || header.color === 2), 'an 8-bit RGB(A) PNG');
-  const channels = header.color === 6 ? 4 : 3;
-  const raw = inflateSync(Buffer.concat(idat));
-  const stride = header.width * channels;
-  const out = Buffer.alloc(stride * header.height);
-  for (let y = 0; y < header.height; y++) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; x++) {
-      const v = raw[y * (stride + 1) + 1 + x];
-      const a = x >= channels ? out[y * stride + x - channels] : 0;
-      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
-      const p = a + b - c;
-      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a
-        : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
-      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
-      assert.notEqual(predicted, undefined, `unknown PNG filter ${filter}`);
-      out[y * stride + x] = (v + predicted) & 0xff;
-    }
-  }
-  const pixels = [];
-  for (let i = 0; i < header.width * header.height; i++) {
-    const p = [...out.subarray(i * channels, i * channels + channels)];
-    pixels.push(channels === 4 ? p : [...p, 255]);
-  }
-  return { width: header.width, height: header.height, pixels };
-}

@@ -304,3 +304,43 @@ export function entryRow(rows, n) {
 export async function widgetFocused(page) {
   return page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea') ?? false);
 }
+
+// Waits until `predicate` gives something, and gives that; fails after `ms` naming `what`.
+export async function until(what, predicate, ms = 10000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const v = await predicate();
+    if (v) return v;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// The page at `url` in a new tab of `context` (or `browser`), with `loads`, the responses
+// of each document it loads in turn, and `workers`, every worker version as the browser's
+// service worker panel lists them, by version id.
+export async function visit(context, url, options) {
+  const page = await context.newPage();
+  const loads = [];
+  page.on('request', (r) => {
+    if (r.isNavigationRequest() && r.frame() === page.mainFrame()) loads.push([]);
+  });
+  page.on('response', (r) => loads.at(-1)?.push(r));
+  const workers = new Map();
+  const cdp = await page.createCDPSession();
+  cdp.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+    for (const v of versions) workers.set(v.versionId, v);
+  });
+  await cdp.send('ServiceWorker.enable');
+  const g = await freshGuide({ newPage: async () => page }, url, options);
+  return { ...g, loads, workers };
+}
+
+// The menu, D5's list and back, by keys.
+export async function walkToD5AndBack(page) {
+  await showsMenu(page);
+  await type(page, '5\r');
+  await showsList(page, expected.categories['5']);
+  await type(page, '99\r');
+  await showsMenu(page);
+}
