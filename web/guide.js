@@ -26,10 +26,7 @@
   var full = document.getElementById('full');
   var spoken = document.getElementById('spoken');
 
-  var made = null;       // the Terminal, once made
-  var widget = null;     // the same, once in the page and wired to the module
-  var shownEarly = [];   // bytes for the widget before it was made
-  var waitedEarly = null;  // the program waited before the widget was made: what was sent
+  var widget = null;     // the Terminal, once in the page and wired to the module
   var state = 'running';
   var cursorVisible = true;  // DECTCEM, which the widget keeps to itself
 
@@ -47,10 +44,7 @@
   // The module's script adds `typed`, `ctrlBreak` and `tapped`; it runs before the widget,
   // the only source of keys and taps, is made.
   window.Module = {
-    showBytes: function (bytes) {
-      if (made) made.write(bytes);
-      else shownEarly.push(bytes);
-    },
+    showBytes: function (bytes) { screenWriter.show(bytes); },
     onChainEnded: function () {
       state = 'ended';
       ended.hidden = false;
@@ -66,10 +60,67 @@
       var keys = sent;
       sent = { any: false, lineEnd: false, press: false };
       // Heard once the widget has drawn what came before.
-      if (widget) widget.write('', function () { announce(keys); });
-      else waitedEarly = keys;
+      screenWriter.then(function () { announce(keys); });
     },
   };
+
+  // ---- What the programs show, on its way to the widget ------------------------------------
+  //
+  // Until the widget is in the page, what the programs show waits here. Then it goes in a
+  // piece at a time, each piece drawn in a frame of its own: the widget measures every
+  // character it draws for the first time, and the first screen drawn at once would keep
+  // the page from answering for as long as all of that takes. The first piece goes in as
+  // the widget is made, to be drawn with it. Once it has caught up, bytes go straight to
+  // the widget. `then(f)` calls f once everything shown so far is drawn.
+  var kPiece = 64;  // bytes: about three rows of a first screen
+  var screenWriter = (function () {
+    var term = null;
+    var queue = [];      // Uint8Arrays, and functions to call once what is before them is drawn
+    var busy = false;    // the widget is catching up
+    // The next piece of bytes from the queue, or null where a function comes first.
+    function piece() {
+      if (queue.length === 0 || typeof queue[0] === 'function') return null;
+      var bytes = queue.shift();
+      if (bytes.length <= kPiece) return bytes;
+      queue.unshift(bytes.subarray(kPiece));
+      return bytes.subarray(0, kPiece);
+    }
+    function next() {
+      if (queue.length === 0) {
+        busy = false;
+        return;
+      }
+      var bytes = piece();
+      if (!bytes) {
+        var f = queue.shift();
+        term.write('', function () { f(); next(); });
+        return;
+      }
+      // Drawn in the frame after it is taken in; the next piece waits for that frame.
+      term.write(bytes, function () {
+        requestAnimationFrame(function () { setTimeout(next, 0); });
+      });
+    }
+    return {
+      show: function (bytes) {
+        if (term && !busy) term.write(bytes);
+        else queue.push(bytes);
+      },
+      then: function (f) {
+        if (term && !busy) term.write('', f);
+        else queue.push(f);
+      },
+      // The widget is made: the first piece goes in, to be drawn when it is in the page.
+      made: function (t) {
+        term = t;
+        busy = true;
+        var bytes = piece();
+        if (bytes) term.write(bytes);
+      },
+      // The widget is in the page: the rest goes in now.
+      opened: next,
+    };
+  })();
 
   // ---- What a screen reader is told ----------------------------------------------------
   //
@@ -267,8 +318,9 @@
   }
 
   // The widget is made in three steps, each a task of its own, so that the page stays
-  // ready for input while it starts: made at its font, with what the programs have shown;
-  // put in the page; fitted and wired to the module.
+  // ready for input while it starts: made at its font, with the first piece of what the
+  // programs have shown; put in the page; fitted and wired to the module, with the keyboard.
+  // The rest of what they have shown follows a piece a frame.
   function makeWidget() {
     fit();
     var term = new Terminal({
@@ -303,18 +355,18 @@
       if (term.options.cursorInactiveStyle !== shape) term.options.cursorInactiveStyle = shape;
       return false;
     });
-    made = term;
-    shownEarly.forEach(function (bytes) { term.write(bytes); });
-    shownEarly = [];
+    screenWriter.made(term);
     setTimeout(function () {
       term.open(screen);
-      setTimeout(function () { wire(term); }, 0);
+      setTimeout(function () {
+        wire(term);
+        screenWriter.opened();
+      }, 0);
     }, 0);
   }
 
   function wire(term) {
     widget = term;
-    if (waitedEarly) term.write('', announce.bind(null, waitedEarly));
     screen.style.width = screen.style.height = '';
     fitted = null;
     fit();
@@ -390,7 +442,7 @@
       term.options.screenReaderMode = reader.checked;
       heard = null;
       spoken.replaceChildren();
-      if (reader.checked) term.write('', announce.bind(null, sent));
+      if (reader.checked) screenWriter.then(announce.bind(null, sent));
       term.focus();
     });
     // The browser keeps Ctrl+T, Ctrl+W and Ctrl+N for itself; in full screen, where the

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import {
   expected, sharedBrowser, freshGuide, showsMenu, showsList, showsCard, shows, staysAt, menu, menuAt,
   list, listAt, type, paste, keys, K, tapCell, entryRow, reportRow, kHitAnyKey, kPhone, waitForState, root, sleep, test,
+  until,
 } from './support.mjs';
 
 const browser = sharedBrowser();
@@ -132,12 +133,16 @@ test('on a phone: the switch comes first to the keyboard, only the page\'s own l
     return [...all].find((e) => e.tabIndex >= 0 && !e.disabled && e.checkVisibility({ visibilityProperty: true }))?.id;
   });
   assert.equal(first, 'reader');
-  await page.waitForFunction(() =>
-    document.querySelector('#screen .xterm-accessibility-tree')?.textContent.includes('ZORVENTAL'));
+  // The widget brings its rows up to date a frame after it draws them.
+  const rows = menu().map((r) => r.trim());
+  await until('the widget\'s rows for the screen reader', async () => {
+    const now = await page.$$eval('#screen .xterm-accessibility-tree > [role=listitem]', (all) => all.map((r) => r.textContent.trim()));
+    return now.length === rows.length && now.every((r, i) => r === rows[i]);
+  }, 5000).catch(async () => assert.deepEqual((await accessibility(page)).rows, rows));
   const a = await accessibility(page);
   assert.deepEqual(a.live, ['polite'], 'live regions other than the page\'s own');
   assert.equal(a.items, 25, 'the rows are not in the accessibility tree');
-  assert.deepEqual(a.rows, menu().map((r) => r.trim()));
+  assert.deepEqual(a.rows, rows);
 
   await tapCell(page, 1, 30);  // the title: no entry
   await staysAt(page, menu(), menuAt(), 100);
