@@ -5,10 +5,14 @@
   'use strict';
   if (location.protocol !== 'http:' && location.protocol !== 'https:') return;
 
-  var manifest = document.createElement('link');
-  manifest.rel = 'manifest';
-  manifest.href = 'manifest.webmanifest';
-  document.head.appendChild(manifest);
+  // The manifest, like the worker below, once the page has loaded: its fetch and the icons
+  // it names are no part of the start.
+  window.addEventListener('load', function () {
+    var manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+  });
 
   if (!('serviceWorker' in navigator)) return;
   var workers = navigator.serviceWorker;
