@@ -61,6 +61,9 @@ const Program* program_at(std::string_view host_path) {
 int main() {
   using namespace console::terminal::web;
   const std::string first(kPrograms.front().host_path);
+  // The first program starts in a task of its own, apart from the module's start, so that
+  // the page is not held for both at once.
+  sleep_for(0);
   for (;;) {
     run_chain(ProgramStarted{first, {first}});
     wait_for_restart();
