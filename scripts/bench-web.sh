@@ -3,7 +3,9 @@
 # page that only shows the menu's first frame in the same widget, opened from disk and
 # served from 127.0.0.1, with Lighthouse's audits of the served page. Usage:
 #   scripts/bench-web.sh [build folder] [--readme] [--quick] [--runs N] [--lighthouse-runs N]
-#                        [--handovers N] [--idle-ms MS]
+#                        [--handovers N] [--idle-ms MS] [--busy N] [--lighthouse-chromium PATH]
+# Lighthouse runs five times on each form, in Chromium's headless shell, while one process
+# keeps a core busy (--busy 0 for none), as other work on a 2-core machine would.
 # The build folder is build-web, the page's own, unless given; the page is built there as
 # `./run.sh --web` builds it. The figures land in <build>/bench-web/
 # (figures.md, figures.json); with --readme they also replace those in README.md, between
@@ -17,7 +19,10 @@ args=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --readme) readme=true ;;
-    --runs|--lighthouse-runs|--handovers|--idle-ms|--chromium) args+=("$1" "$2"); shift ;;
+    --runs|--lighthouse-runs|--handovers|--idle-ms|--chromium|--lighthouse-chromium|--busy)
+      args+=("$1" "$2")
+      shift
+      ;;
     --*) args+=("$1") ;;
     *) build=$1 ;;
   esac

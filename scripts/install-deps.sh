@@ -19,7 +19,10 @@ case "${1:-}" in
   --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-dev valgrind
                      dpkg-dev lintian lld "${web_packages[@]}")
            web=true ;;
-  --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev lld "${web_packages[@]}")
+  # Lighthouse runs in Chromium's headless shell: the same engine without the desktop
+  # browser's own pages.
+  --bench) packages+=(libbenchmark-dev valgrind libgtest-dev libvterm-dev lld chromium-headless-shell
+                     "${web_packages[@]}")
            web=true
            bench=true ;;
   --web) packages+=("${web_packages[@]}")
@@ -59,7 +62,8 @@ TEXT
 TEXT
       ;;
     --bench) cat >&2 <<'TEXT'
-  the benchmarks:  Google Benchmark, valgrind, GoogleTest, libvterm and lld
+  the benchmarks:  Google Benchmark, valgrind, GoogleTest, libvterm and lld, and for the
+                   page's audits Chromium's headless shell
 TEXT
       ;;
   esac

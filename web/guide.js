@@ -72,7 +72,7 @@
   // the page from answering for as long as all of that takes. The first piece goes in as
   // the widget is made, to be drawn with it. Once it has caught up, bytes go straight to
   // the widget. `then(f)` calls f once everything shown so far is drawn.
-  var kPiece = 64;  // bytes: about three rows of a first screen
+  var kPiece = 128;  // bytes: about a third of a first screen
   var screenWriter = (function () {
     var term = null;
     var queue = [];      // Uint8Arrays, and functions to call once what is before them is drawn

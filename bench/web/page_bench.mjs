@@ -4,8 +4,9 @@
 // simulated phone and a computer. Figures, not verdicts: each is printed beside its target,
 // and nothing here fails on a figure.
 //
-//   node bench/web/page_bench.mjs --page-dir build-bench-web/page --out build-bench-web/bench-web
+//   node bench/web/page_bench.mjs --page-dir build-web/page --out build-web/bench-web
 //     [--runs N] [--lighthouse-runs N] [--handovers N] [--idle-ms MS] [--quick]
+//     [--chromium PATH] [--lighthouse-chromium PATH] [--busy N]
 import { copyFileSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
@@ -18,10 +19,16 @@ import { launch, root, screenOf, sleep } from '../../tests/web/browser.mjs';
 // ---- arguments
 
 const options = {
-  pageDir: join(root, 'build-bench-web', 'page'),
+  pageDir: join(root, 'build-web', 'page'),
   out: null,
   runs: 15,
-  lighthouseRuns: 3,
+  lighthouseRuns: 5,
+  // Lighthouse's own browser: Chromium's headless shell, the same engine without the
+  // desktop browser's pages of its own (its omnibox, run in renderers beside the page).
+  lighthouseChromium: process.env.DAZIDO_LIGHTHOUSE_CHROMIUM ?? '/usr/bin/chromium-headless-shell',
+  // Processes that keep a core each busy while Lighthouse runs, as other work on the
+  // machine would.
+  busy: 1,
   handovers: 1000,
   idleMs: 10000,
   chromium: process.env.DAZIDO_CHROMIUM ?? '/usr/bin/chromium',
@@ -40,6 +47,8 @@ for (let i = 0; i < argv.length; i++) {
   else if (a === '--handovers') options.handovers = Number(value());
   else if (a === '--idle-ms') options.idleMs = Number(value());
   else if (a === '--chromium') options.chromium = value();
+  else if (a === '--lighthouse-chromium') options.lighthouseChromium = value();
+  else if (a === '--busy') options.busy = Number(value());
   else if (a === '--quick') Object.assign(options, { runs: 3, lighthouseRuns: 1, handovers: 100, idleMs: 3000 });
   else throw new Error(`unknown argument ${a}`);
 }
@@ -203,6 +212,45 @@ async function metrics(session) {
   return Object.fromEntries(list.map((m) => [m.name, m.value]));
 }
 
+const lighthouseCli = join(root, 'bench', 'web', 'node_modules', 'lighthouse', 'cli', 'index.js');
+
+// Lighthouse's audits of the page at `url` as a phone (`mobile`) or a computer (`desktop`)
+// sees it: the median of each figure over the runs, and the spread of performance and
+// total blocking time.
+async function audits(form, url) {
+  const runs = [];
+  for (let run = 0; run < options.lighthouseRuns; run++) {
+    const out = join(options.out, `lighthouse-${form}-${run + 1}.json`);
+    // Not spawnSync: the server it audits answers from this process.
+    const lighthouse = spawn(process.execPath, [lighthouseCli, url, '--quiet', '--output=json', `--output-path=${out}`,
+      '--chrome-flags=--headless --no-sandbox --disable-gpu', ...(form === 'desktop' ? ['--preset=desktop'] : [])],
+    { env: { ...process.env, CHROME_PATH: options.lighthouseChromium }, stdio: ['ignore', 'ignore', 'inherit'], timeout: 180000 });
+    const status = await new Promise((r) => lighthouse.on('close', (code, signal) => r(code ?? signal)));
+    if (status !== 0) throw new Error(`Lighthouse failed (${status})`);
+    const report = JSON.parse(readFileSync(out, 'utf8'));
+    const c = report.categories;
+    const a = report.audits;
+    runs.push({
+      performance: c.performance.score, accessibility: c.accessibility.score,
+      bestPractices: c['best-practices'].score, seo: c.seo.score,
+      tbt: a['total-blocking-time'].numericValue, fcp: a['first-contentful-paint'].numericValue,
+      lcp: a['largest-contentful-paint'].numericValue, tti: a.interactive.numericValue,
+      cls: a['cumulative-layout-shift'].numericValue,
+      failed: Object.entries(c).filter(([id]) => id !== 'performance').flatMap(([, cat]) => cat.auditRefs)
+        .filter((ref) => ref.weight > 0 && a[ref.id].score !== null && a[ref.id].score < 1).map((ref) => ref.id),
+      version: report.lighthouseVersion,
+    });
+    log(`Lighthouse ${form} ${run + 1}: ${JSON.stringify(runs.at(-1))}`);
+  }
+  const m = (k) => median(runs.map((x) => x[k]));
+  const spread = (k) => [Math.min(...runs.map((x) => x[k])), Math.max(...runs.map((x) => x[k]))];
+  return {
+    performance: m('performance'), accessibility: m('accessibility'), bestPractices: m('bestPractices'), seo: m('seo'),
+    tbt: m('tbt'), fcp: m('fcp'), lcp: m('lcp'), tti: m('tti'), cls: m('cls'),
+    performanceSpread: spread('performance'), tbtSpread: spread('tbt'), runs,
+  };
+}
+
 const figures = { version, options: { runs: options.runs, handovers: options.handovers, idleMs: options.idleMs } };
 
 try {
@@ -320,43 +368,19 @@ try {
   };
 
   // ---- Lighthouse on the served guide: a phone (its simulated one, on a slow network) and a
-  // computer, each run in a browser of its own, with nothing kept
-  const lighthouseCli = join(root, 'bench', 'web', 'node_modules', 'lighthouse', 'cli', 'index.js');
+  // computer, each run in a browser of its own, with nothing kept, while `busy` processes
+  // keep a core each busy
   figures.lighthouse = null;
   if (!existsSync(lighthouseCli)) {
     log('Lighthouse is not installed (scripts/install-deps.sh --bench): no audits');
   } else {
-    figures.lighthouse = {};
-    for (const form of ['mobile', 'desktop']) {
-      const runs = [];
-      for (let run = 0; run < options.lighthouseRuns; run++) {
-        const out = join(options.out, `lighthouse-${form}-${run + 1}.json`);
-        // Not spawnSync: the server it audits answers from this process.
-        const lighthouse = spawn(process.execPath, [lighthouseCli, guideHost.url, '--quiet', '--output=json', `--output-path=${out}`,
-          '--chrome-flags=--headless=new --no-sandbox --disable-gpu', ...(form === 'desktop' ? ['--preset=desktop'] : [])],
-        { env: { ...process.env, CHROME_PATH: options.chromium }, stdio: ['ignore', 'ignore', 'inherit'], timeout: 180000 });
-        const status = await new Promise((r) => lighthouse.on('close', (code, signal) => r(code ?? signal)));
-        if (status !== 0) throw new Error(`Lighthouse failed (${status})`);
-        const report = JSON.parse(readFileSync(out, 'utf8'));
-        const c = report.categories;
-        const a = report.audits;
-        runs.push({
-          performance: c.performance.score, accessibility: c.accessibility.score,
-          bestPractices: c['best-practices'].score, seo: c.seo.score,
-          tbt: a['total-blocking-time'].numericValue, fcp: a['first-contentful-paint'].numericValue,
-          lcp: a['largest-contentful-paint'].numericValue, tti: a.interactive.numericValue,
-          cls: a['cumulative-layout-shift'].numericValue,
-          failed: Object.entries(c).filter(([id]) => id !== 'performance').flatMap(([, cat]) => cat.auditRefs)
-            .filter((ref) => ref.weight > 0 && a[ref.id].score !== null && a[ref.id].score < 1).map((ref) => ref.id),
-          version: report.lighthouseVersion,
-        });
-        log(`Lighthouse ${form} ${run + 1}: ${JSON.stringify(runs.at(-1))}`);
-      }
-      const m = (k) => median(runs.map((x) => x[k]));
-      figures.lighthouse[form] = {
-        performance: m('performance'), accessibility: m('accessibility'), bestPractices: m('bestPractices'), seo: m('seo'),
-        tbt: m('tbt'), fcp: m('fcp'), lcp: m('lcp'), tti: m('tti'), cls: m('cls'), runs,
-      };
+    figures.lighthouse = { chromium: options.lighthouseChromium, busy: options.busy };
+    const hogs = Array.from({ length: options.busy }, () =>
+      spawn(process.execPath, ['-e', 'for (;;);'], { stdio: 'ignore' }));
+    try {
+      for (const form of ['mobile', 'desktop']) figures.lighthouse[form] = await audits(form, guideHost.url);
+    } finally {
+      for (const h of hogs) h.kill();
     }
   }
   await guideHost.close();
@@ -498,9 +522,9 @@ const table = [
   `| everything the page loads served, gzip -9 per file | ${kB(ws.guide.gzip)} (${ws.guide.files.length} files, ${kB(ws.guide.raw)} raw) | ${kB(ws.floor.gzip)} (${ws.floor.files.length} files) | under 250 kB |`,
   `| sent by the server, gzip, over a first visit (the worker's keeping included) and a visit after it | ${sentRow(sv.sent.guide)} | ${sentRow(sv.sent.floor)} |  |`,
   ...(lh ? [
-    `| Lighthouse, a phone (simulated): performance, accessibility, best practices, SEO (median of ${options.lighthouseRuns}) | ${scores(lh.mobile)} |  | at least 0.95; 1, 1, 1 |`,
-    `| the same, total blocking time; largest contentful paint | ${ms(lh.mobile.tbt)}; ${(lh.mobile.lcp / 1000).toFixed(1)} s |  | under 200 ms |`,
-    `| Lighthouse, a computer: performance, accessibility, best practices, SEO | ${scores(lh.desktop)} |  | at least 0.98; 1, 1, 1 |`,
+    `| Lighthouse, a phone (simulated): performance, accessibility, best practices, SEO (median of ${options.lighthouseRuns}; performance from ${lh.mobile.performanceSpread.join(' to ')}) | ${scores(lh.mobile)} |  | at least 0.95; 1, 1, 1 |`,
+    `| the same, total blocking time (median; from ${lh.mobile.tbtSpread.map(ms).join(' to ')}); largest contentful paint | ${ms(lh.mobile.tbt)}; ${(lh.mobile.lcp / 1000).toFixed(1)} s |  | under 200 ms |`,
+    `| Lighthouse, a computer: performance, accessibility, best practices, SEO (median of ${options.lighthouseRuns}; performance from ${lh.desktop.performanceSpread.join(' to ')}) | ${scores(lh.desktop)} |  | at least 0.98; 1, 1, 1 |`,
   ] : []),
   `| module memory over ${n} hand-overs | ${span('module')} |  | within 1 MiB |`,
   `| JS heap after GC over ${n} hand-overs | ${span('jsHeap')} |  | within 1 MiB |`,
@@ -524,7 +548,9 @@ const notes = [
     `served, ${ws.guide.files.filter((f) => !w.guide.files.some((d) => d.file === f.file)).map((f) => `${f.file} ${kB(f.gzip)}`).join(', ')} ` +
     `in place of ${w.guide.files.filter((f) => !ws.guide.files.some((d) => d.file === f.file)).map((f) => f.file).join(', ')}. ` +
     `${version.replace('/', ' ')}, headless; kB = 1000 bytes.`,
-  ...(lh ? [`Lighthouse ${lh.mobile.runs[0].version}, simulated throttling, on the page served by a static server on 127.0.0.1 that ` +
+  ...(lh ? [`Lighthouse ${lh.mobile.runs[0].version}, simulated throttling, in Chromium's headless shell (${lh.chromium}), ` +
+    `with ${lh.busy === 0 ? 'nothing else running' : `${lh.busy} process${lh.busy === 1 ? '' : 'es'} keeping ${lh.busy === 1 ? 'a core' : 'a core each'} busy`}, ` +
+    `on the page served by a static server on 127.0.0.1 that ` +
     `compresses with gzip and lets files be cached for ten minutes, as static hosts do; a phone: first contentful paint ` +
     `${(lh.mobile.fcp / 1000).toFixed(1)} s, time to interactive ${(lh.mobile.tti / 1000).toFixed(1)} s; a computer: total blocking time ` +
     `${ms(lh.desktop.tbt)}, largest contentful paint ${(lh.desktop.lcp / 1000).toFixed(1)} s.` +
