@@ -105,21 +105,27 @@ test('opened in a window, the page fits it at once', async () => {
 
 // Every window of the table in turn, on a touch screen and on a computer: a phone turned,
 // a tablet, a window resized; back in the first, the font is what it was.
+// Opened in the window `first`, then resized to each of `then` and back to `first`: the
+// layout checked in each, and the font back in the first as it was.
+async function resizedInTurn(first, then) {
+  const g = await freshGuide(browser(), undefined, { viewport: viewport(first) });
+  await showsMenu(g.page);
+  const before = await layout(g.page);
+  checkLayout(before, expect(first), `opened at ${first[0]} x ${first[1]} at ${first[2]}`);
+  for (const w of [...then, first]) {
+    await g.page.setViewport(viewport(w));
+    const l = await layout(g.page);
+    checkLayout(l, expect(w), `${w[0]} x ${w[1]} at ${w[2]}, after ${first[0]} x ${first[1]}`);
+    if (w === first) assert.equal(l.font, before.font, 'back in the first window, the font is not what it was');
+  }
+  await showsMenu(g.page);
+  await g.finish();
+}
+
 test('each window in turn holds the whole screen, as large as fits, with the controls in reach', async () => {
   for (const touch of [true, false]) {
     const [first, ...then] = windows.filter((w) => w[3] === touch);
-    const g = await freshGuide(browser(), undefined, { viewport: viewport(first) });
-    await showsMenu(g.page);
-    const before = await layout(g.page);
-    checkLayout(before, expect(first), `opened at ${first[0]} x ${first[1]} at ${first[2]}`);
-    for (const w of [...then, first]) {
-      await g.page.setViewport(viewport(w));
-      const l = await layout(g.page);
-      checkLayout(l, expect(w), `${w[0]} x ${w[1]} at ${w[2]}, after ${first[0]} x ${first[1]}`);
-      if (w === first) assert.equal(l.font, before.font, 'back in the first window, the font is not what it was');
-    }
-    await showsMenu(g.page);
-    await g.finish();
+    await resizedInTurn(first, then);
   }
 });
 
@@ -195,19 +201,7 @@ test('a change of height alone fits the page again', async () => {
     [[390, 844, 3, true, true, false], [390, 520, 3, true, true, false], [390, 760, 3, true, true, false]],
     [[844, 390, 3, true, false, true], [844, 250, 3, true, false, true], [844, 340, 3, true, false, true]],
   ];
-  for (const [first, ...then] of heights) {
-    const g = await freshGuide(browser(), undefined, { viewport: viewport(first) });
-    await showsMenu(g.page);
-    const before = await layout(g.page);
-    checkLayout(before, expect(first), `opened at ${first[0]} x ${first[1]} at ${first[2]}`);
-    for (const w of [...then, first]) {
-      await g.page.setViewport(viewport(w));
-      const l = await layout(g.page);
-      checkLayout(l, expect(w), `${w[0]} x ${w[1]} at ${w[2]}, after ${first[0]} x ${first[1]}`);
-      if (w === first) assert.equal(l.font, before.font, 'back at the first height, the font is not what it was');
-    }
-    await g.finish();
-  }
+  for (const [first, ...then] of heights) await resizedInTurn(first, then);
 });
 
 // Pinch zoom makes the text larger: the part of the page in view is smaller, but the window
