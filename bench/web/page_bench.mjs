@@ -280,16 +280,18 @@ try {
   const floorDir = join(options.out, 'floor');
   mkdirSync(floorDir, { recursive: true });
   for (const f of ['xterm.js', 'xterm.css', 'guide.css']) copyFileSync(join(options.pageDir, f), join(floorDir, f));
-  // The widget made with the very options guide.js gives it: its constants, the screen
-  // reader switch off, and its font for the window it first fits (the base font here).
+  // The widget made with the very options guide.js gives it: the screen's constants
+  // (screen_fit.js's), and its font for the window it first fits (the base font here).
+  const fitJs = readFileSync(join(options.pageDir, 'screen_fit.js'), 'utf8');
   const guideJs = readFileSync(join(options.pageDir, 'guide.js'), 'utf8');
-  const constants = guideJs.match(/^ {2}var [A-Z][A-Z_]* = .*;.*$/gm) ?? [];
+  const constants = fitJs.match(/^ {2}var [A-Z][A-Z_]* = .*;.*$/gm) ?? [];
   const terminal = guideJs.match(/^\s*var term = new Terminal\(\{[\s\S]*?\n\s*\}\);$/m);
-  if (!['COLS', 'ROWS'].every((c) => constants.some((l) => l.includes(`var ${c} =`))) || !terminal) {
-    throw new Error('guide.js no longer makes its widget as the floor page expects; update bench/web');
+  if (!['COLS', 'ROWS', 'BASE_FONT', 'FONT_FAMILY'].every((c) => constants.some((l) => l.includes(`var ${c} =`))) || !terminal) {
+    throw new Error('the page no longer makes its widget as the floor page expects; update bench/web');
   }
+  const fitting = '  var fitting = { COLS: COLS, ROWS: ROWS, FONT_FAMILY: FONT_FAMILY, font: function () { return BASE_FONT; } };';
   const floorHtml = readFileSync(join(root, 'bench', 'web', 'floor.html'), 'utf8')
-    .replace('/*@TERMINAL@*/', [...constants, '  var reader = { checked: false };', '  var font = BASE_FONT;', terminal[0]].join('\n'))
+    .replace('/*@TERMINAL@*/', [...constants, fitting, terminal[0]].join('\n'))
     .replace('/*@FRAME@*/', frame.join(','));
   writeFileSync(join(floorDir, 'index.html'), floorHtml);
   const floorUrl = pathToFileURL(join(floorDir, 'index.html')).href;

@@ -90,7 +90,7 @@ async function allFrom(loads, dir) {
     assert.ok(r.fromServiceWorker(), `${file} did not come from the worker`);
     seen.push(file);
   }
-  for (const f of ['index.html', 'guide.js', 'guide.css', 'dazido.js', 'dazido.wasm', 'xterm.js', 'xterm.css']) {
+  for (const f of ['index.html', 'screen_fit.js', 'screen_reader.js', 'guide.js', 'guide.css', 'dazido.js', 'dazido.wasm', 'xterm.js', 'xterm.css']) {
     assert.ok(seen.includes(f), `the page did not load ${f}: ${seen}`);
   }
 }

@@ -20,24 +20,27 @@ test('the widget has the keyboard on load, and again after a click elsewhere and
   await g.finish();
 });
 
-test('the screen reader switch turns the widget\'s reader support on and off', async () => {
+// The rows a screen reader reads one by one are the page's own, laid over the screen:
+// none with the switch off, the screen's rows with it on, the keyboard left in the screen.
+test('the screen reader switch puts the rows to be read over the screen, and takes them away', async () => {
   const g = await freshGuide(browser());
   await showsMenu(g.page);
-  const readerRows = () => g.page.evaluate(() =>
-    document.querySelectorAll('#screen .xterm-accessibility-tree > div').length);
-  assert.equal(await readerRows(), 0);
+  const rows = () => g.page.evaluate(() => [...document.querySelectorAll('#screen #rows > div')]
+    .map((r) => (r.hidden ? null : r.textContent)));
+  assert.deepEqual(await rows(), []);
   await g.page.click('#reader');
-  // The reader's rows are filled when the widget next renders.
-  await g.page.waitForFunction(() =>
-    document.querySelector('#screen .xterm-accessibility-tree')?.textContent.includes('ZORVENTAL'));
-  const spoken = await g.page.evaluate(() =>
-    document.querySelector('#screen .xterm-accessibility-tree').textContent);
-  assert.match(spoken, /ZORVENTAL-QUIMBERASKE/);
-  assert.match(spoken, /Make a selection and press ENTER to view drinks\?/);
+  await g.page.waitForFunction(() => document.querySelectorAll('#screen #rows > div').length === 25);
+  const on = await rows();
+  assert.equal(on[0], 'ZORVENTAL-QUIMBERASKE');
+  assert.equal(on[1], null, 'the dotted underline is no row to read');
+  assert.equal(on[4], '1 . BAR EQUIPMENT');
+  assert.equal(on[expected.menuPromptRow - 1], expected.menuPrompt.trim());
   assert.equal(await widgetFocused(g.page), true);
+  // Nothing to see, and nothing in the way of a click.
+  const style = await g.page.$eval('#rows', (r) => ({ color: getComputedStyle(r).color, pointer: getComputedStyle(r).pointerEvents }));
+  assert.deepEqual(style, { color: 'rgba(0, 0, 0, 0)', pointer: 'none' });
   await g.page.click('#reader');
-  await g.page.waitForFunction(() =>
-    document.querySelectorAll('#screen .xterm-accessibility-tree > div').length === 0);
+  await g.page.waitForFunction(() => document.querySelector('#rows') === null);
   await g.finish();
 });
 

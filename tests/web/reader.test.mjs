@@ -1,20 +1,24 @@
 // The screen reader switch: at each wait the page's own live region says what is new (a
-// new screen whole, a refusal or a report by the rows it added, nothing for keys that only
-// edit the line), the widget's own stays silent while its rows stay to be read one by one,
-// the switch is remembered and comes first to the keyboard, and axe finds nothing wrong.
+// new screen whole, a refusal or a report by the rows it added, each row a sentence, in
+// order, nothing for keys that only edit the line), the page's own rows are there to be
+// read one by one, the switch is remembered, comes first to the keyboard and is described
+// to a screen reader in the screen while it is off, and axe finds nothing wrong.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import {
   expected, sharedBrowser, freshGuide, showsMenu, showsList, showsCard, shows, staysAt, menu, menuAt,
   list, listAt, type, paste, keys, K, tapCell, entryRow, reportRow, kHitAnyKey, kPhone, waitForState, root, sleep, test,
-  until,
+  until, sentenceOf, saidAs, sayable, widgetFocused,
 } from './support.mjs';
 
 const browser = sharedBrowser();
 const cat = expected.categories;
 const kSwitchKey = 'dazido.screenReader';
+// How the switch is reached from the screen, where the full screen button stands between.
+const kHint = 'Screen reader mode is off. Shift+Tab twice reaches its switch.';
 
-// Every announcement, as the rows it says, in order: kept from the page's first moment.
+// Every announcement, as the rows it says, one a line, in order: kept from the page's first
+// moment. An announcement with more than one element would be read in no set order.
 function listen(page) {
   return page.evaluateOnNewDocument(() => {
     window.heardByTest = [];
@@ -22,8 +26,8 @@ function listen(page) {
       for (const c of changes) {
         if (c.target.id !== 'spoken') continue;
         for (const n of c.addedNodes) {
-          const rows = n.nodeType === 1 && n.children.length > 0 ? [...n.children].map((p) => p.textContent) : [n.textContent];
-          window.heardByTest.push(rows);
+          if (n.nodeType === 1 && n.children.length > 0) window.heardByTest.push(['(more than one element)']);
+          else window.heardByTest.push(n.textContent.split('\n'));
         }
       }
     }).observe(document, { childList: true, subtree: true, characterData: true });
@@ -44,10 +48,10 @@ async function openWith(on, viewport) {
 }
 
 // What a whole screen is heard as: its rows that hold text (a letter or a digit, so not
-// the dotted underline), in order, without the blanks around them.
-const whole = (rows) => rows.filter((r) => /[0-9A-Za-z]/.test(r)).map((r) => r.trim());
+// the dotted underline), in order, each a sentence.
+const whole = (rows) => rows.filter(sayable).map(sentenceOf);
 // What a refusal adds: its reason where there is one, "Redo from start" and the prompt.
-const refusal = (prompt, message) => [...(message ? [message] : []), 'Redo from start', prompt.trim()];
+const refusal = (prompt, message) => [...(message ? [message] : []), 'Redo from start', prompt].map(sentenceOf);
 
 // The announcements since the last call, once there are `want` of them. One too many, or
 // one late, is among those of the next call; after the last, nothingMore waits a moment.
@@ -76,7 +80,9 @@ test('each wait is heard: a new screen whole, a refusal or a report by what it a
       'Redo from start'.padEnd(80))), [refusal(expected.listPrompt)]],
     ['1E39 Enter', '1E39\r', () => page.waitForFunction(() => window.guide.text().includes('Overflow'.padEnd(80))),
       [refusal(expected.listPrompt, 'Overflow')]],
-    ['3 Enter', '3\r', () => showsCard(page, c5, 3), [whole(c5.cards[2].screen)]],
+    // Each row a sentence, and measures said as measures ("2 1/2 oz.Gin" on the screen).
+    ['3 Enter', '3\r', () => showsCard(page, c5, 3), [['EXTRA DRY MARTINI.', 'Few Drops of Dry Vermouth.',
+      '2 and one half oz. Gin.', 'Stir.', 'Garnish with Olive or Twist.', 'Press a key to continue...']]],
     ['a key at the card', 'x', () => showsList(page, c5), [whole(list(c5))]],
     ['99 Enter', '99\r', () => showsMenu(page), [whole(menu())]],
     // Not a number: the menu is drawn again, a new screen like any other.
@@ -99,8 +105,8 @@ test('each wait is heard: a new screen whole, a refusal or a report by what it a
     if (want[0] === 'report') {
       assert.equal(heard.length, 1, `${what}: heard ${JSON.stringify(heard)}`);
       assert.equal(heard[0].length, 2, `${what}: heard ${JSON.stringify(heard)}`);
-      assert.match(heard[0][0].padEnd(80), reportRow('File not found', 'DAZIDO', '01BD'));
-      assert.equal(heard[0][1], kHitAnyKey);
+      assert.match(heard[0][0].replace(/\.$/, '').padEnd(80), reportRow('File not found', 'DAZIDO', '01BD'));
+      assert.equal(heard[0][1], sentenceOf(kHitAnyKey));
     } else {
       assert.deepEqual(heard, want, `${what}: heard ${JSON.stringify(heard)}`);
     }
@@ -109,22 +115,22 @@ test('each wait is heard: a new screen whole, a refusal or a report by what it a
   await g.finish();
 });
 
-// The live regions a screen reader follows, from the browser's own accessibility tree, and
-// the widget's rows as it offers them.
+// The live regions a screen reader follows and the lists it would announce, from the
+// browser's own accessibility tree, and the rows offered to its reading keys.
 async function accessibility(page) {
   const cdp = await page.createCDPSession();
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   await cdp.detach();
   const prop = (n, name) => n.properties?.find((p) => p.name === name)?.value.value;
   const live = nodes.filter((n) => !n.ignored && (prop(n, 'live') ?? 'off') !== 'off');
-  const items = nodes.filter((n) => !n.ignored && n.role?.value === 'listitem').length;
-  const rows = await page.$$eval('#screen .xterm-accessibility-tree > [role=listitem]', (all) => all.map((r) => r.textContent.trim()));
-  return { live: live.map((n) => prop(n, 'live')), items, rows };
+  const lists = nodes.filter((n) => !n.ignored && /^(list|listitem|tree|treeitem)$/.test(n.role?.value)).length;
+  const rows = await page.$$eval('#screen #rows > div', (all) => all.filter((r) => !r.hidden).map((r) => r.textContent));
+  return { live: live.map((n) => prop(n, 'live')), lists, rows };
 }
 
 // The first element the keyboard reaches is the first in the page's order that takes the
 // focus by Tab and is shown.
-test('on a phone: the switch comes first to the keyboard, only the page\'s own live region speaks and the widget\'s rows are there one by one; a tap on an entry is heard as the screen it opens, a tap elsewhere not at all', async () => {
+test('on a phone: the switch comes first to the keyboard, only the page\'s own live region speaks and the screen\'s rows are there one by one; a tap on an entry is heard as the screen it opens, a tap elsewhere not at all', async () => {
   const g = await openWith(true, kPhone);
   const { page } = g;
   assert.deepEqual(await heardNext(page, 1, 'opened'), [whole(menu())]);
@@ -133,16 +139,11 @@ test('on a phone: the switch comes first to the keyboard, only the page\'s own l
     return [...all].find((e) => e.tabIndex >= 0 && !e.disabled && e.checkVisibility({ visibilityProperty: true }))?.id;
   });
   assert.equal(first, 'reader');
-  // The widget brings its rows up to date a frame after it draws them.
-  const rows = menu().map((r) => r.trim());
-  await until('the widget\'s rows for the screen reader', async () => {
-    const now = await page.$$eval('#screen .xterm-accessibility-tree > [role=listitem]', (all) => all.map((r) => r.textContent.trim()));
-    return now.length === rows.length && now.every((r, i) => r === rows[i]);
-  }, 5000).catch(async () => assert.deepEqual((await accessibility(page)).rows, rows));
+  // The rows with text, as they are said; no list, so nothing said after each row.
   const a = await accessibility(page);
   assert.deepEqual(a.live, ['polite'], 'live regions other than the page\'s own');
-  assert.equal(a.items, 25, 'the rows are not in the accessibility tree');
-  assert.deepEqual(a.rows, rows);
+  assert.equal(a.lists, 0, 'the rows are read as a list');
+  assert.deepEqual(a.rows, menu().filter(sayable).map(saidAs));
 
   await tapCell(page, 1, 30);  // the title: no entry
   await staysAt(page, menu(), menuAt(), 100);
@@ -167,9 +168,11 @@ test('the switch is remembered, and switched on the screen is heard at once', as
   const g = await freshGuide(visitor, undefined, { beforeOpen: listen });
   const { page } = g;
   const switchOn = () => page.$eval('#reader', (r) => r.checked);
-  const widgetRows = () => page.$$eval('#screen .xterm-accessibility-tree > div', (rows) => rows.length);
+  const widgetRows = () => page.$$eval('#screen #rows > div', (rows) => rows.length);
   await showsMenu(page);
   assert.equal(await switchOn(), false, 'the switch is on at a first visit');
+  // With the switch off, a screen reader is told once how to reach it, and no screen.
+  assert.deepEqual(await heardNext(page, 1, 'opened with the switch off'), [[kHint]]);
   await nothingMore(page, 'opened with the switch off');
   await type(page, '5\r');
   await showsList(page, cat['5']);
@@ -181,9 +184,9 @@ test('the switch is remembered, and switched on the screen is heard at once', as
     await page.reload();
     await showsMenu(page);
     assert.equal(await switchOn(), on, `reloaded, the switch is ${on ? 'off' : 'on'}`);
-    if (on) assert.deepEqual(await heardNext(page, 1, 'reloaded'), [whole(menu())]);
-    else await nothingMore(page, 'reloaded with the switch off');
-    assert.equal(await widgetRows(), on ? 25 : 0, 'the widget\'s rows for the screen reader');
+    assert.deepEqual(await heardNext(page, 1, 'reloaded'), [on ? whole(menu()) : [kHint]]);
+    await nothingMore(page, 'reloaded');
+    assert.equal(await widgetRows(), on ? 25 : 0, 'the rows for the screen reader');
     if (on) await page.click('#reader');
   }
   await g.finish();
@@ -215,6 +218,51 @@ test('switched off and on again the screen is heard again; Esc at a card is hear
   await g.finish();
 });
 
+// What a screen reader hears on reaching the screen's text box: its name and description.
+async function textBox(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const box = nodes.find((n) => !n.ignored && n.role?.value === 'textbox');
+  return { name: box?.name?.value, description: box?.description?.value ?? '' };
+}
+
+// With the switch off, the screen's text box says, once, how to reach the switch: Shift+Tab
+// leaves the screen for the controls before it (the programs would only ring the bell for
+// it), while Tab still goes to the programs. With the switch on, it says nothing of it.
+test('off, the screen says how to reach the switch, and Shift+Tab reaches it', async () => {
+  const g = await openWith(false);
+  const { page } = g;
+  await showsMenu(page);
+  assert.deepEqual(await heardNext(page, 1, 'opened'), [[kHint]]);
+  assert.deepEqual(await textBox(page), { name: 'Terminal input', description: kHint });
+  // Tab: blanks up to the next tab stop, in the screen.
+  const at = (await page.evaluate(() => window.guide.cursor())).col;
+  await keys(page, [K.tab]);
+  await page.waitForFunction((c) => window.guide.cursor().col > c, {}, at);
+  assert.equal(await widgetFocused(page), true);
+  await until('the description to go after a key', async () => (await textBox(page)).description === '', 3000);
+  await keys(page, [{ ctrl: 'u' }]);
+  await showsMenu(page);
+  // Shift+Tab: the full screen button, then the switch; Space turns it on.
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  await keys(page, [{ shift: 'Tab' }]);
+  assert.equal(await focused(), 'full');
+  await keys(page, [{ shift: 'Tab' }]);
+  assert.equal(await focused(), 'reader');
+  await page.keyboard.press('Space');
+  assert.deepEqual(await heardNext(page, 1, 'switched on'), [whole(menu())]);
+  assert.equal(await widgetFocused(page), true);
+  await nothingMore(page, 'the menu');
+  await until('the description to go with the switch on', async () => (await textBox(page)).description === '', 3000);
+  await g.finish();
+  // Opened with the switch on, nothing is said of it.
+  const on = await openWith(true);
+  await showsMenu(on.page);
+  assert.equal((await textBox(on.page)).description, '');
+  await on.finish();
+});
+
 const axeScript = join(root, 'web', 'node_modules', 'axe-core', 'axe.min.js');
 
 test('axe finds no violation, with the switch off and on, on a phone and on a computer', async () => {
@@ -225,8 +273,7 @@ test('axe finds no violation, with the switch off and on, on a phone and on a co
     for (const on of [false, true]) {
       if (on) {
         await g.page.click('#reader');
-        await g.page.waitForFunction(() =>
-          document.querySelector('#screen .xterm-accessibility-tree')?.textContent.includes('ZORVENTAL'));
+        await g.page.waitForFunction(() => document.querySelector('#rows')?.textContent.includes('ZORVENTAL'));
         await heardNext(g.page, 1, 'switched on');
       }
       const violations = await g.page.evaluate(async () => (await window.axe.run(document)).violations

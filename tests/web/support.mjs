@@ -241,10 +241,11 @@ export async function keys(page, seq) {
       }
       await cdp.detach();
       await page.keyboard.up('Control');
-    } else if (k.ctrl) {
-      await page.keyboard.down('Control');
-      await page.keyboard.press(k.ctrl);
-      await page.keyboard.up('Control');
+    } else if (k.ctrl || k.shift) {
+      const modifier = k.ctrl ? 'Control' : 'Shift';
+      await page.keyboard.down(modifier);
+      await page.keyboard.press(k.ctrl ?? k.shift);
+      await page.keyboard.up(modifier);
     } else {
       await page.keyboard.press(k.key);
       if (k.key === 'Escape') await sleep(120);
@@ -344,3 +345,22 @@ export async function walkToD5AndBack(page) {
   await type(page, '99\r');
   await showsMenu(page);
 }
+
+// What the page has a screen reader say of a row: measures as measures ("1/2" as "one
+// half", a whole number before a fraction joined to it by "and"), "w/" as "with", and words
+// that a full stop joins ("oz.Gin") kept apart; blanks around it dropped.
+const kFractionWords = { '1/2': 'one half', '1/4': 'one quarter', '3/4': 'three quarters' };
+export function saidAs(row) {
+  return row.trim()
+    .replace(/\b(\d+) (\d\/\d)\b/g, '$1 and $2')
+    .replace(/\b\d\/\d\b/g, (f) => kFractionWords[f])
+    .replace(/\bw\//g, 'with ')
+    .replace(/([a-z])\.([A-Za-z])/g, '$1. $2');
+}
+// In an announcement each row is a sentence of its own.
+export const sentenceOf = (row) => {
+  const said = saidAs(row);
+  return /[.?!:]$/.test(said) ? said : `${said}.`;
+};
+// A row worth saying: one with a letter or a digit, not blanks or a dotted underline.
+export const sayable = (row) => /[0-9A-Za-z]/.test(row);
