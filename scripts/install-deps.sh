@@ -15,9 +15,14 @@ command -v node >/dev/null || web_packages+=(nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
 web=false
 bench=false
+# The page's screen reader test: Orca, speaking through speech-dispatcher and espeak-ng, on
+# a desktop of its own (an X server in memory, a window manager, a session bus, the
+# accessibility bus) with keys typed by xdotool.
+reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xvfb xauth dbus-x11
+                 openbox at-spi2-core libglib2.0-bin gsettings-desktop-schemas xdotool)
 case "${1:-}" in
   --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-dev valgrind
-                     dpkg-dev lintian lld "${web_packages[@]}")
+                     dpkg-dev lintian lld "${web_packages[@]}" "${reader_packages[@]}")
            web=true ;;
   # Lighthouse runs in Chromium's headless shell: the same engine without the desktop
   # browser's own pages.
@@ -58,7 +63,9 @@ TEXT
     --tests) cat >&2 <<'TEXT'
   the tests:       GoogleTest, libvterm, Google Benchmark, Clang with its sanitizer and
                    libFuzzer runtimes, valgrind, lld (the Debian package's check also
-                   wants dpkg-dev and lintian)
+                   wants dpkg-dev and lintian); for the page's screen reader test Orca,
+                   speech-dispatcher with espeak-ng, Xvfb, dbus-launch, openbox, the AT-SPI
+                   bus and xdotool
 TEXT
       ;;
     --bench) cat >&2 <<'TEXT'
