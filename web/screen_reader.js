@@ -3,7 +3,7 @@
 // after a refusal or an error report the rows it added, each row a sentence of its own,
 // in screen order, as one announcement. The screen's rows are there to be read one by one
 // with the screen reader's own reading keys, and measures are said as measures. With the
-// switch off, the screen's text box says once how to reach the switch.
+// switch off, a screen reader is told once how to reach it.
 //
 // This script runs after screen_fit.js and before guide.js, which hands it the widget.
 (function () {
@@ -134,7 +134,9 @@
       var line = copy.children[i];
       var text = sayable(row) ? saidAs(row) : '';
       if (line.textContent !== text) line.textContent = text;
-      line.hidden = text === '';
+      // Kept in its place, so that each line stands over its row of the screen.
+      if (text === '') line.setAttribute('aria-hidden', 'true');
+      else line.removeAttribute('aria-hidden');
     });
   }
   function dropRows() {
@@ -156,27 +158,14 @@
 
   // ---- Finding the switch -------------------------------------------------------------
   //
-  // With the switch off, a screen reader is told how to reach it, and nobody else: once as
-  // the guide first waits, from the live region, and as the description of the screen's
-  // text box until a key is typed there or the focus leaves it. Shift+Tab leaves the screen
-  // for the controls before it (guide.js).
-  var hint = document.createElement('p');
-  hint.id = 'reader-hint';
-  hint.hidden = true;
-  document.body.appendChild(hint);
+  // With the switch off, a screen reader is told once, from the live region as the guide
+  // first waits, how to reach it; nobody else sees or hears it. Shift+Tab leaves the screen
+  // for the controls before it (guide.js). (Said as the screen's description instead, it
+  // would be heard whenever the focus came back, and not at all where a screen reader says
+  // the page has loaded rather than where the focus is.)
   var hinted = false;
-  var textBox = null;
   function hintText() {
     return 'Screen reader mode is off. Shift+Tab' + (full.hidden ? '' : ' twice') + ' reaches its switch.';
-  }
-  function describe(on) {
-    if (!textBox) return;
-    if (!on) {
-      textBox.removeAttribute('aria-describedby');
-      return;
-    }
-    hint.textContent = hintText();
-    textBox.setAttribute('aria-describedby', hint.id);
   }
 
   window.guidePage.reader = {
@@ -199,21 +188,12 @@
       sent = { any: false, lineEnd: false, press: false };
       window.guidePage.writer.then(function () { announce(keys); });
     },
-    // The widget is in the page: switched on, the screen as it stands is heard whole, and
-    // switched off, its text box says how to reach the switch until a key is typed there or
-    // the focus leaves it.
+    // The widget is in the page: switched on, the screen as it stands is heard whole.
     attach: function (term) {
-      textBox = term.textarea;
-      describe(!reader.checked);
-      // (Caught on the way down: the widget lets no key it takes go further.)
-      ['keydown', 'blur'].forEach(function (type) {
-        textBox.addEventListener(type, function () { describe(false); }, true);
-      });
       reader.addEventListener('change', function () {
         store(reader.checked);
         heard = null;
         spoken.replaceChildren();
-        describe(false);
         if (reader.checked) window.guidePage.writer.then(announce.bind(null, sent));
         else dropRows();
         term.focus();

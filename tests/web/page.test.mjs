@@ -26,7 +26,7 @@ test('the screen reader switch puts the rows to be read over the screen, and tak
   const g = await freshGuide(browser());
   await showsMenu(g.page);
   const rows = () => g.page.evaluate(() => [...document.querySelectorAll('#screen #rows > div')]
-    .map((r) => (r.hidden ? null : r.textContent)));
+    .map((r) => (r.getAttribute('aria-hidden') === 'true' ? null : r.textContent)));
   assert.deepEqual(await rows(), []);
   await g.page.click('#reader');
   await g.page.waitForFunction(() => document.querySelectorAll('#screen #rows > div').length === 25);

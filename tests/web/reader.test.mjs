@@ -124,7 +124,7 @@ async function accessibility(page) {
   const prop = (n, name) => n.properties?.find((p) => p.name === name)?.value.value;
   const live = nodes.filter((n) => !n.ignored && (prop(n, 'live') ?? 'off') !== 'off');
   const lists = nodes.filter((n) => !n.ignored && /^(list|listitem|tree|treeitem)$/.test(n.role?.value)).length;
-  const rows = await page.$$eval('#screen #rows > div', (all) => all.filter((r) => !r.hidden).map((r) => r.textContent));
+  const rows = await page.$$eval('#screen #rows > div', (all) => all.filter((r) => r.getAttribute('aria-hidden') !== 'true').map((r) => r.textContent));
   return { live: live.map((n) => prop(n, 'live')), lists, rows };
 }
 
@@ -218,32 +218,22 @@ test('switched off and on again the screen is heard again; Esc at a card is hear
   await g.finish();
 });
 
-// What a screen reader hears on reaching the screen's text box: its name and description.
-async function textBox(page) {
-  const cdp = await page.createCDPSession();
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
-  const box = nodes.find((n) => !n.ignored && n.role?.value === 'textbox');
-  return { name: box?.name?.value, description: box?.description?.value ?? '' };
-}
-
-// With the switch off, the screen's text box says, once, how to reach the switch: Shift+Tab
-// leaves the screen for the controls before it (the programs would only ring the bell for
-// it), while Tab still goes to the programs. With the switch on, it says nothing of it.
-test('off, the screen says how to reach the switch, and Shift+Tab reaches it', async () => {
+// With the switch off, a screen reader is told once how to reach it: Shift+Tab leaves the
+// screen for the controls before it (the programs would only ring the bell for it), while
+// Tab still goes to the programs.
+test('off, how to reach the switch is heard once, and Shift+Tab reaches it', async () => {
   const g = await openWith(false);
   const { page } = g;
   await showsMenu(page);
   assert.deepEqual(await heardNext(page, 1, 'opened'), [[kHint]]);
-  assert.deepEqual(await textBox(page), { name: 'Terminal input', description: kHint });
-  // Tab: blanks up to the next tab stop, in the screen.
+  // Tab: blanks up to the next tab stop, in the screen; heard no more than any other key.
   const at = (await page.evaluate(() => window.guide.cursor())).col;
   await keys(page, [K.tab]);
   await page.waitForFunction((c) => window.guide.cursor().col > c, {}, at);
   assert.equal(await widgetFocused(page), true);
-  await until('the description to go after a key', async () => (await textBox(page)).description === '', 3000);
-  await keys(page, [{ ctrl: 'u' }]);
-  await showsMenu(page);
+  await keys(page, [{ ctrl: 'u' }, '5', K.enter]);
+  await showsList(page, cat['5']);
+  await nothingMore(page, 'typed with the switch off');
   // Shift+Tab: the full screen button, then the switch; Space turns it on.
   const focused = () => page.evaluate(() => document.activeElement.id);
   await keys(page, [{ shift: 'Tab' }]);
@@ -251,16 +241,10 @@ test('off, the screen says how to reach the switch, and Shift+Tab reaches it', a
   await keys(page, [{ shift: 'Tab' }]);
   assert.equal(await focused(), 'reader');
   await page.keyboard.press('Space');
-  assert.deepEqual(await heardNext(page, 1, 'switched on'), [whole(menu())]);
+  assert.deepEqual(await heardNext(page, 1, 'switched on'), [whole(list(cat['5']))]);
   assert.equal(await widgetFocused(page), true);
-  await nothingMore(page, 'the menu');
-  await until('the description to go with the switch on', async () => (await textBox(page)).description === '', 3000);
+  await nothingMore(page, 'the list');
   await g.finish();
-  // Opened with the switch on, nothing is said of it.
-  const on = await openWith(true);
-  await showsMenu(on.page);
-  assert.equal((await textBox(on.page)).description, '');
-  await on.finish();
 });
 
 const axeScript = join(root, 'web', 'node_modules', 'axe-core', 'axe.min.js');
