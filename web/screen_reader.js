@@ -169,7 +169,6 @@
   }
 
   window.guidePage.reader = {
-    on: function () { return reader.checked; },
     noteSent: noteSent,
     // Ctrl+Break ends a line as Enter does.
     noteBreak: function () { sent.any = sent.lineEnd = true; },
