@@ -99,6 +99,31 @@
 
   window.guidePage.writer = { then: screenWriter.then };
 
+  // ---- Tasks the page's load waits for ------------------------------------------------------
+  //
+  // A screen reader takes the page as loaded at its load event and, unless the keyboard is
+  // in a text field by then, starts reading it from the top and stays in its reading mode,
+  // where the keys typed next move about the page instead of reaching the guide. So until
+  // the widget has the keyboard, each step of making it is a task the load waits for: the
+  // run of a script put in the page, which delays the load until it has run. Once the page
+  // has loaded, a plain task will do.
+  var laterTasks = [];
+  window.guidePage.runLater = function (n) {
+    var f = laterTasks[n];
+    laterTasks[n] = null;
+    if (f) f();
+  };
+  function inTaskOfItsOwn(f) {
+    if (document.readyState === 'complete') {
+      setTimeout(f, 0);
+      return;
+    }
+    var step = document.createElement('script');
+    step.src = 'data:text/javascript,guidePage.runLater(' + (laterTasks.push(f) - 1) + ')';
+    step.onload = step.onerror = function () { step.remove(); };
+    document.head.appendChild(step);
+  }
+
   // ---- The widget -------------------------------------------------------------------------
 
   // The widget is made in three steps, each a task of its own, so that the page stays
@@ -140,13 +165,13 @@
       return false;
     });
     screenWriter.made(term);
-    setTimeout(function () {
+    inTaskOfItsOwn(function () {
       term.open(screen);
-      setTimeout(function () {
+      inTaskOfItsOwn(function () {
         wire(term);
         screenWriter.opened();
-      }, 0);
-    }, 0);
+      });
+    });
   }
 
   function wire(term) {

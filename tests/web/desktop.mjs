@@ -5,7 +5,7 @@
 // events, so that they reach Orca as a person's would; what Orca says is read back from
 // its debug output, which records every utterance.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -80,6 +80,10 @@ export async function startDesktop() {
       try { process.kill(Number(env.DBUS_SESSION_BUS_PID), 'SIGTERM'); } catch { /* gone already */ }
     }
     await sleep(200);
+    // DAZIDO_ORCA_LOG names a file to keep Orca's whole record in, to see why it said what it said.
+    if (process.env.DAZIDO_ORCA_LOG) {
+      try { copyFileSync(join(dir, 'orca.log'), process.env.DAZIDO_ORCA_LOG); } catch { /* Orca never wrote it */ }
+    }
     rmSync(dir, { recursive: true, force: true });
   };
   try {

@@ -2,7 +2,7 @@
 // grey on black. How the screen fits each window is windows.test.mjs's.
 import assert from 'node:assert/strict';
 import {
-  showsMenu, type, expected, showsList, sharedBrowser, freshGuide, widgetFocused, test,
+  showsMenu, type, expected, showsList, sharedBrowser, freshGuide, widgetFocused, test, serve, fileUrl,
 } from './support.mjs';
 
 const browser = sharedBrowser();
@@ -18,6 +18,35 @@ test('the widget has the keyboard on load, and again after a click elsewhere and
   await type(g.page, '6\r');
   await showsList(g.page, expected.categories['6']);
   await g.finish();
+});
+
+// A screen reader takes the page as loaded at its load event and, with the keyboard
+// anywhere but in a text field then, reads the page from the top and stays in its reading
+// mode, where the digits typed next jump between headings instead of reaching the guide.
+// So the widget has the keyboard before the load event, from disk and served, and on a
+// slow phone too.
+test('the widget has the keyboard by the time the page has loaded', async () => {
+  const server = await serve();
+  try {
+    for (const [where, url] of [['from disk', fileUrl()], ['served', server.url]]) {
+      for (const slowdown of [1, 6]) {
+        const g = await freshGuide(browser(), url, {
+          beforeOpen: async (page) => {
+            await page.emulateCPUThrottling(slowdown);
+            await page.evaluateOnNewDocument(() => window.addEventListener('load', () => {
+              window.focusAtLoad = document.activeElement?.className ?? null;
+            }));
+          },
+        });
+        await g.page.waitForFunction(() => window.focusAtLoad !== undefined);
+        assert.equal(await g.page.evaluate(() => window.focusAtLoad), 'xterm-helper-textarea', `${where}, ${slowdown} x slower`);
+        await showsMenu(g.page);
+        await g.finish();
+      }
+    }
+  } finally {
+    await server.close();
+  }
 });
 
 // The rows a screen reader reads one by one are the page's own, laid over the screen:
