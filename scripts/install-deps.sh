@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (with --tests, also those the tests
-# need; with --bench, those the benchmarks need; with --web, those the page needs) when
+# need; with --bench, those the benchmarks need; with --web, those the page needs; with
+# --windows, the cross toolchain for a Windows console and wine) when
 # any of them is missing, and the page's npm packages as its lockfile pins them (with
 # --bench, also Lighthouse for the page's benchmark, as bench/web's lockfile pins it). Safe
 # to run again: it does nothing then.
@@ -13,6 +14,8 @@ packages=(cmake g++ make pkg-config libncurses-dev)
 web_packages=(emscripten googletest chromium fonts-dejavu-core)
 command -v node >/dev/null || web_packages+=(nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
+# Windows: the cross toolchain, and wine to run what it builds.
+windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
 web=false
 bench=false
 # The page's screen reader test: Orca, speaking through speech-dispatcher and espeak-ng, on
@@ -22,7 +25,8 @@ reader_packages=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng xv
                  openbox at-spi2-core libglib2.0-bin gsettings-desktop-schemas xdotool)
 case "${1:-}" in
   --tests) packages+=(libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-dev valgrind
-                     dpkg-dev lintian lld "${web_packages[@]}" "${reader_packages[@]}")
+                     dpkg-dev lintian lld "${web_packages[@]}" "${reader_packages[@]}"
+                     "${windows_packages[@]}")
            web=true ;;
   # Lighthouse runs in Chromium's headless shell: the same engine without the desktop
   # browser's own pages.
@@ -32,6 +36,9 @@ case "${1:-}" in
            bench=true ;;
   --web) packages+=("${web_packages[@]}")
          web=true ;;
+  # The programs for a Windows console, cross-built with mingw-w64 (x86-64, posix threads)
+  # and tested under wine.
+  --windows) packages+=("${windows_packages[@]}") ;;
 esac
 
 # The page's npm packages (the terminal widget, and the browser driver of its tests), as
@@ -65,7 +72,12 @@ TEXT
                    libFuzzer runtimes, valgrind, lld (the Debian package's check also
                    wants dpkg-dev and lintian); for the page's screen reader test Orca,
                    speech-dispatcher with espeak-ng, Xvfb, dbus-launch, openbox, the AT-SPI
-                   bus and xdotool
+                   bus and xdotool; for the Windows build mingw-w64 (x86-64, posix
+                   threads) and wine
+TEXT
+      ;;
+    --windows) cat >&2 <<'TEXT'
+  Windows:         mingw-w64 for x86-64 with posix threads, and wine (64-bit)
 TEXT
       ;;
     --bench) cat >&2 <<'TEXT'
