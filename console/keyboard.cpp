@@ -18,10 +18,11 @@ Keyboard::Keyboard() {
   key_input::InputStart start = key_input::take_over();
   from_terminal_ = start.terminal;
   enter_as_line_feed_ = start.enter_as_line_feed;
+  key_words_ = from_terminal_ && key_input::delivers_key_words();
 }
 
 void Keyboard::decode_with(std::vector<core::KeyString> keys, bool utf8) {
-  if (from_terminal_) decoder_.emplace(std::move(keys), utf8);
+  if (from_terminal_ && !key_words_) decoder_.emplace(std::move(keys), utf8);
 }
 
 int Keyboard::read_byte() {
@@ -50,7 +51,22 @@ Taken Keyboard::take_input_byte(bool wait) {
   return Taken{Take::kKey, {KeyKind::kCharacter, static_cast<std::uint8_t>(b)}};
 }
 
+// A console's key words and presses, as they come.
+Taken Keyboard::take_key_word(bool wait) {
+  for (;;) {
+    if (signals::take_interrupt()) return Taken{Take::kKey, core::key_event(core::kBreakWord)};
+    key_input::KeyInput in = key_input::take_key_word();
+    if (in.kind == key_input::KeyInput::Kind::kKey)
+      return Taken{Take::kKey, core::key_event(in.key)};
+    if (in.kind == key_input::KeyInput::Kind::kPointer) return Taken{in.pointer};
+    if (!wait) return Taken{Take::kNoKey, {}};
+    if (key_input::wait_input(key_input::kForever) == Woken::kRedraw)
+      return Taken{Take::kRedraw, {}};
+  }
+}
+
 Taken Keyboard::take(bool wait) {
+  if (key_words_) return take_key_word(wait);
   if (!decoder_) return take_input_byte(wait);
   KeyDecoder& keys = *decoder_;
   KeyDecoder::Result r = keys.decode();
@@ -83,6 +99,7 @@ Taken Keyboard::take(bool wait) {
 }
 
 bool Keyboard::key_waiting() const {
+  if (key_words_) return signals::interrupt_pending() || key_input::readable_now();
   if (!decoder_) return false;
   return decoder_->pending() || signals::interrupt_pending() || key_input::readable_now();
 }

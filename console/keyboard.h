@@ -38,8 +38,9 @@ class Keyboard {
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
 
-  // Standard input is a terminal: keys are decoded from the bytes it sends. Otherwise
-  // each byte of the redirected input is a key.
+  // Standard input is a terminal: keys are decoded from the bytes it sends (or taken as
+  // the key words a console delivers). Otherwise each byte of the redirected input is a
+  // key.
   bool from_terminal() const { return from_terminal_; }
   // The terminal's key strings, once its description is loaded.
   void decode_with(std::vector<core::KeyString> keys, bool utf8);
@@ -57,8 +58,10 @@ class Keyboard {
  private:
   int read_byte();
   Taken take_input_byte(bool wait);
+  Taken take_key_word(bool wait);
 
   bool from_terminal_ = false;
+  bool key_words_ = false;      // the keyboard delivers key words, not bytes to decode
   int enter_as_line_feed_ = 0;  // bytes typed before raw mode, still to be read
   std::optional<core::KeyDecoder> decoder_;
 };

@@ -1,9 +1,12 @@
 // What is typed, as the console needs it: standard input taken over, read one byte at a
-// time, and waited for without using the processor, from a terminal or a redirected file
-// or pipe alike.
+// time (or, from a console that delivers them, a key word at a time), and waited for
+// without using the processor, from a terminal or a redirected file or pipe alike.
 #pragma once
 
 #include <cstdint>
+
+#include "console/core/key_event.h"
+#include "console/core/pointer.h"
 
 namespace console::terminal::key_input {
 
@@ -44,5 +47,19 @@ int read_byte();
 
 // Throws away what has been typed and not yet read (a terminal only).
 void discard_typed_ahead();
+
+// Where the keyboard is a console that delivers its keys as key words and its clicks as
+// presses (a Windows console's input records) rather than as bytes to decode: whether it
+// does, and the next of them.
+bool delivers_key_words();
+
+struct KeyInput {
+  enum class Kind : std::uint8_t { kNone, kKey, kPointer };
+  Kind kind = Kind::kNone;
+  core::KeyWord key;
+  core::PointerEvent pointer;
+};
+// The next key word or press, without waiting for one: kNone when none is waiting.
+KeyInput take_key_word();
 
 }  // namespace console::terminal::key_input

@@ -71,4 +71,13 @@ void discard_typed_ahead() {
   ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
+// A terminal sends bytes.
+bool delivers_key_words() {
+  return false;
+}
+
+KeyInput take_key_word() {
+  return {};
+}
+
 }  // namespace console::terminal::key_input

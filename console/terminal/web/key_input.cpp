@@ -35,4 +35,13 @@ void discard_typed_ahead() {
   web::drop_typed();
 }
 
+// The widget sends bytes.
+bool delivers_key_words() {
+  return false;
+}
+
+KeyInput take_key_word() {
+  return {};
+}
+
 }  // namespace console::terminal::key_input
