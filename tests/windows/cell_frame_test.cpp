@@ -126,7 +126,16 @@ TEST(CellFrame, OnlyChangedRowsAreNamedInRuns) {
   TextOutput out(s);
   print_menu(out);
   Console console;
-  EXPECT_EQ(console.frame(s), (Rows{{0, 0}, {2, 10}}));
+  // What the window shows at first is not known: the first frame writes every row.
+  EXPECT_EQ(console.frame(s), (Rows{{0, 24}}));
+  s.set_cursor(1, 27);
+  s.put_glyph('z');
+  s.set_cursor(3, 5);
+  s.put_glyph('z');
+  s.set_cursor(4, 5);
+  s.put_glyph('z');
+  s.set_cursor(11, 18);
+  EXPECT_EQ(console.frame(s), (Rows{{0, 0}, {2, 3}}));
   EXPECT_EQ(console.frame(s), Rows{}) << "nothing changed";
   s.put_glyph('5');
   EXPECT_EQ(console.frame(s), (Rows{{10, 10}}));

@@ -6,6 +6,10 @@
 
 namespace console::terminal::windows {
 
+namespace {
+constexpr char16_t kUnknown = u'\uFFFF';  // no character: never what a frame writes
+}  // namespace
+
 core::TermCaps console_caps() {
   core::TermCaps caps{};
   caps.clear = "\x1b[H\x1b[2J";        // home, erase the window
@@ -31,7 +35,9 @@ CellFrame::CellFrame(int rows, int cols) : rows_(0), cols_(0) {
 void CellFrame::resize(int rows, int cols) {
   rows_ = std::max(rows, 1);
   cols_ = std::max(cols, 1);
-  cells_.assign(static_cast<std::size_t>(rows_ * cols_), u' ');
+  // Not yet known: the window may show anything (the last program's screen, say), so
+  // whatever a frame writes there, blanks too, goes out.
+  cells_.assign(static_cast<std::size_t>(rows_ * cols_), kUnknown);
   changed_.assign(static_cast<std::size_t>(rows_), false);
   row_ = std::min(row_, rows_ - 1);
   col_ = std::min(col_, cols_ - 1);

@@ -26,7 +26,7 @@ class CellFrame {
  public:
   CellFrame(int rows, int cols);
 
-  // A window of another size: its cells are unknown, and blank here until drawn.
+  // A window of another size: its cells are unknown until a frame writes them.
   void resize(int rows, int cols);
   void feed(std::string_view bytes);
 
