@@ -9,10 +9,11 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh --tests
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDAZIDO_BUILD_TESTS=ON -DDAZIDO_REQUIRE_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The tests of the Windows programs under wine (label wine) wait for their build, below.
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE wine
 scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
 cmake --build build-fuzz -j"$(nproc)"
-ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"
+ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)" -LE wine
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DDAZIDO_REQUIRE_TESTS=ON >/dev/null
 # The page as ./run.sh --web builds it, in the same folder; then the page's tests.
 scripts/build-page.sh build-web >/dev/null
@@ -25,3 +26,6 @@ cmake --build build-windows -j"$(nproc)"
 scripts/wine-run.sh --warm
 trap 'scripts/wine-run.sh --stop' EXIT
 ctest --test-dir build-windows --output-on-failure -j"$(nproc)"
+# The Windows programs in a pseudo-terminal under wine, read back as in the terminal, one
+# at a time: each starts a program under wine at every hand-over.
+ctest --test-dir build --output-on-failure -L wine

@@ -42,24 +42,6 @@ TEST(Chain, AVisitThroughEveryCategory) {
   e2e::expect_terminal_put_back(s);
 }
 
-// What a redirected visit writes: menu, 5, the first card, a key, 99, menu, 8.
-std::string visit_transcript() {
-  const std::string menu =
-      e2e::screen_bytes(e2e::menu_placements(), e2e::kMenuPromptRow - 1) + e2e::kMenuPrompt;
-  const e2e::ExpectedCategory& c = e2e::kMartinis;
-  const std::string list = e2e::screen_bytes(c.list, c.prompt_row - 1) + e2e::kListPrompt;
-  const auto card = e2e::card_placements(c.drinks[0]);
-  const int key_prompt_row = card.back().row;
-  return menu + "5\r\n"                             // the selection and its line end
-         + "\r\n"                                   // one empty line after the clear
-         + "\r\n"                                   // the hand-over's line end
-         + list + "1\r\n"                           // D5 and a drink
-         + e2e::screen_bytes(card, key_prompt_row)  // its card; the key is not shown
-         + list + "99\r\n"                          // the list again, and back
-         + "\r\n"                                   // the hand-over's line end
-         + menu + "8\r\n" + "\r\n" + "\r\n";        // the menu, and D8
-}
-
 TEST(Chain, RedirectedVisitWritesTheExactTranscript) {
   ProgramFolder dir;
   dir.write("in.txt", "5\r1\rx99\r8\r");
@@ -68,7 +50,7 @@ TEST(Chain, RedirectedVisitWritesTheExactTranscript) {
   o.stdout_file = dir.file("out.txt");
   PtySession s(o);
   ASSERT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(dir.read("out.txt"), visit_transcript());
+  EXPECT_EQ(dir.read("out.txt"), e2e::visit_transcript());
   // The terminal itself only saw the clears.
   EXPECT_EQ(s.rows(), expected_screen({}));
   e2e::expect_terminal_put_back(s);
@@ -85,7 +67,7 @@ TEST(Chain, RedirectedVisitWithoutATerminalOrD8) {
   ::close(out);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::string want = visit_transcript();
+  std::string want = e2e::visit_transcript();
   want.erase(want.size() - 2);  // no hand-over's line end: the check fails first
   want += "\r\nFile not found in module DAZIDO   at address 0F5A:01BD\r\n";
   EXPECT_EQ(dir.read("out.txt"), want);

@@ -104,4 +104,21 @@ inline void expect_chain_ended(testsupport::PtySession& s) {
   expect_terminal_put_back(s);
 }
 
+// What a redirected visit writes: menu, 5, the first card, a key, 99, menu, 8.
+inline std::string visit_transcript() {
+  const std::string menu = screen_bytes(menu_placements(), kMenuPromptRow - 1) + kMenuPrompt;
+  const ExpectedCategory& c = kMartinis;
+  const std::string list = screen_bytes(c.list, c.prompt_row - 1) + kListPrompt;
+  const auto card = card_placements(c.drinks[0]);
+  const int key_prompt_row = card.back().row;
+  return menu + "5\r\n"                        // the selection and its line end
+         + "\r\n"                              // one empty line after the clear
+         + "\r\n"                              // the hand-over's line end
+         + list + "1\r\n"                      // D5 and a drink
+         + screen_bytes(card, key_prompt_row)  // its card; the key is not shown
+         + list + "99\r\n"                     // the list again, and back
+         + "\r\n"                              // the hand-over's line end
+         + menu + "8\r\n" + "\r\n" + "\r\n";   // the menu, and D8
+}
+
 }  // namespace e2e

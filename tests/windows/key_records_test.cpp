@@ -42,6 +42,8 @@ const Case kCases[] = {
     {"Enter of the keypad", VK_RETURN, 0x1C, L'\r', kGrey, w(0x0D, 0xE0)},
     {"Ctrl+Enter", VK_RETURN, 0x1C, L'\n', kCtrl, w(0x0A, 0x1C)},
     {"Esc", VK_ESCAPE, 0x01, 0x1B, 0, w(0x1B, 0x01)},
+    {"Esc from a console that gives it no character", VK_ESCAPE, 0x01, 0, 0, w(0x1B, 0x01)},
+    {"Enter from a console that gives it no character", VK_RETURN, 0x1C, 0, 0, w(0x0D, 0x1C)},
     {"Backspace", VK_BACK, 0x0E, 0x08, 0, w(0x08, 0x0E)},
     {"Ctrl+Backspace", VK_BACK, 0x0E, 0x7F, kCtrl, w(0x7F, 0x0E)},
     {"Tab", VK_TAB, 0x0F, L'\t', 0, w(0x09, 0x0F)},

@@ -98,10 +98,24 @@ KeyWord alt_word(const KEY_EVENT_RECORD& r) {
   }
 }
 
-// The record's character in code page 437, or none.
+// The record's character in code page 437, or none. Esc, Enter, Backspace and Tab are
+// their control characters also from a console host that gives them none (wine's).
 std::optional<std::uint8_t> character_of(const KEY_EVENT_RECORD& r) {
   char32_t u = r.uChar.UnicodeChar;
-  if (u == 0) return std::nullopt;
+  if (u == 0) {
+    switch (r.wVirtualKeyCode) {
+      case VK_ESCAPE:
+        return 0x1B;
+      case VK_RETURN:
+        return 0x0D;
+      case VK_BACK:
+        return 0x08;
+      case VK_TAB:
+        return 0x09;
+      default:
+        return std::nullopt;
+    }
+  }
   if (u < 0x80) return static_cast<std::uint8_t>(u);
   int c = core::unicode_to_cp437(u);
   if (c <= 0) return std::nullopt;
