@@ -143,6 +143,38 @@ TEST(KeyRecords, GiveThePcKeyWords) {
   }
 }
 
+// Mouse records: the primary button's press alone, where it is on the screen (the window's
+// top-left cell is the screen's row 1, column 1).
+TEST(MouseRecords, OnlyThePrimaryButtonsPressCounts) {
+  using console::core::PointerEvent;
+  using console::terminal::windows::press_of;
+  const COORD origin{0, 100};  // the window shows the buffer from its row 100 on
+  auto record = [](DWORD buttons, DWORD flags, SHORT x, SHORT y) {
+    MOUSE_EVENT_RECORD m{};
+    m.dwButtonState = buttons;
+    m.dwEventFlags = flags;
+    m.dwMousePosition = COORD{x, y};
+    return m;
+  };
+  std::optional<PointerEvent> press =
+      press_of(record(FROM_LEFT_1ST_BUTTON_PRESSED, 0, 3, 104), 0, origin);
+  ASSERT_TRUE(press.has_value());
+  EXPECT_EQ(press->row, 5);
+  EXPECT_EQ(press->col, 4);
+  EXPECT_TRUE(press->press);
+  EXPECT_EQ(press->button, console::core::PointerButton::kPrimary);
+  // Its release, a move with it held, a second press of a double click, the right button,
+  // the wheel, and a record while it is held already: nothing.
+  EXPECT_FALSE(press_of(record(0, 0, 3, 104), FROM_LEFT_1ST_BUTTON_PRESSED, origin));
+  EXPECT_FALSE(press_of(record(FROM_LEFT_1ST_BUTTON_PRESSED, MOUSE_MOVED, 4, 104),
+                        FROM_LEFT_1ST_BUTTON_PRESSED, origin));
+  EXPECT_FALSE(press_of(record(FROM_LEFT_1ST_BUTTON_PRESSED, DOUBLE_CLICK, 3, 104), 0, origin));
+  EXPECT_FALSE(press_of(record(RIGHTMOST_BUTTON_PRESSED, 0, 3, 104), 0, origin));
+  EXPECT_FALSE(press_of(record(0x00780000, MOUSE_WHEELED, 3, 104), 0, origin));
+  EXPECT_FALSE(press_of(record(FROM_LEFT_1ST_BUTTON_PRESSED | RIGHTMOST_BUTTON_PRESSED, 0, 3, 104),
+                        FROM_LEFT_1ST_BUTTON_PRESSED, origin));
+}
+
 // The grey keys' mark is the enhanced service's: the console takes E047 as Home, as 0047.
 TEST(KeyRecords, GreyKeysAreTheExtendedKeys) {
   KEY_EVENT_RECORD r{};

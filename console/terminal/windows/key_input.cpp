@@ -57,18 +57,12 @@ KeyInput from_record(const INPUT_RECORD& rec) {
       }
       break;
     case MOUSE_EVENT: {
-      const MOUSE_EVENT_RECORD& m = rec.Event.MouseEvent;
-      const bool was_down = (g_buttons & FROM_LEFT_1ST_BUTTON_PRESSED) != 0;
-      g_buttons = m.dwButtonState;
-      // Only the primary button's press: not its release, a move, a double click's second
-      // press or the wheel.
-      if (m.dwEventFlags == 0 && (m.dwButtonState & FROM_LEFT_1ST_BUTTON_PRESSED) != 0 &&
-          !was_down) {
-        COORD origin = window_origin();
+      const DWORD held = g_buttons;
+      g_buttons = rec.Event.MouseEvent.dwButtonState;
+      if (std::optional<core::PointerEvent> press =
+              windows::press_of(rec.Event.MouseEvent, held, window_origin())) {
         in.kind = KeyInput::Kind::kPointer;
-        in.pointer = core::PointerEvent{core::PointerButton::kPrimary, true, false,
-                                        m.dwMousePosition.Y - origin.Y + 1,
-                                        m.dwMousePosition.X - origin.X + 1};
+        in.pointer = *press;
       }
       break;
     }
@@ -93,9 +87,7 @@ bool something_waiting() {
     if (rec.EventType == KEY_EVENT) {
       gives = windows::key_word(rec.Event.KeyEvent).has_value();
     } else if (rec.EventType == MOUSE_EVENT) {
-      const MOUSE_EVENT_RECORD& m = rec.Event.MouseEvent;
-      gives = m.dwEventFlags == 0 && (m.dwButtonState & FROM_LEFT_1ST_BUTTON_PRESSED) != 0 &&
-              (g_buttons & FROM_LEFT_1ST_BUTTON_PRESSED) == 0;
+      gives = windows::press_of(rec.Event.MouseEvent, g_buttons, COORD{0, 0}).has_value();
     }
     if (gives) return true;
     ReadConsoleInputW(input(), &rec, 1, &n);

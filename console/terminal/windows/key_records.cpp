@@ -181,4 +181,12 @@ std::optional<KeyWord> key_word(const KEY_EVENT_RECORD& r) {
   return KeyWord{*c, scan};
 }
 
+std::optional<core::PointerEvent> press_of(const MOUSE_EVENT_RECORD& r, DWORD held, COORD origin) {
+  constexpr DWORD kPrimary = FROM_LEFT_1ST_BUTTON_PRESSED;
+  if (r.dwEventFlags != 0 || (r.dwButtonState & kPrimary) == 0 || (held & kPrimary) != 0)
+    return std::nullopt;
+  return core::PointerEvent{core::PointerButton::kPrimary, true, false,
+                            r.dwMousePosition.Y - origin.Y + 1, r.dwMousePosition.X - origin.X + 1};
+}
+
 }  // namespace console::terminal::windows

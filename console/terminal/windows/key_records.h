@@ -1,5 +1,5 @@
-// Key input records of a Windows console as the PC BIOS's key words: the key word the
-// keyboard service would have delivered for the same key press on a PC.
+// Input records of a Windows console as the PC BIOS's key words, the key word the
+// keyboard service would have delivered for the same key press on a PC, and as presses.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/core/key_event.h"
+#include "console/core/pointer.h"
 
 namespace console::terminal::windows {
 
@@ -16,5 +17,11 @@ namespace console::terminal::windows {
 // Windows keys, Ctrl+Break (the console's Ctrl+Break event stands for it), and a character
 // code page 437 does not have. A record's repeat count is the caller's.
 std::optional<core::KeyWord> key_word(const KEY_EVENT_RECORD& r);
+
+// The press a mouse record makes, on the screen whose top-left cell is `origin` in the
+// buffer: only the primary button's press counts (not its release, a move, a double click's
+// second press, another button or the wheel). `held` is the buttons the last mouse record
+// said were down.
+std::optional<core::PointerEvent> press_of(const MOUSE_EVENT_RECORD& r, DWORD held, COORD origin);
 
 }  // namespace console::terminal::windows
