@@ -14,8 +14,10 @@ packages=(cmake g++ make pkg-config libncurses-dev)
 web_packages=(emscripten googletest chromium fonts-dejavu-core)
 command -v node >/dev/null || web_packages+=(nodejs)
 command -v npm >/dev/null || web_packages+=(npm)
-# Windows: the cross toolchain, and wine to run what it builds.
-windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
+# Windows: the cross toolchain, wine to run what it builds, and wixl and msitools for its
+# installer.
+windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64
+                  wixl msitools zip)
 web=false
 bench=false
 # The page's screen reader test: Orca, speaking through speech-dispatcher and espeak-ng, on
@@ -77,7 +79,8 @@ TEXT
 TEXT
       ;;
     --windows) cat >&2 <<'TEXT'
-  Windows:         mingw-w64 for x86-64 with posix threads, and wine (64-bit)
+  Windows:         mingw-w64 for x86-64 with posix threads, wine (64-bit), and msitools
+                   with wixl for the installer
 TEXT
       ;;
     --bench) cat >&2 <<'TEXT'
