@@ -158,7 +158,8 @@ TEST(Wine, AtMostTwoProgramsOfALongChainRunAtOnce) {
   PtySession s(dir.start("DAZIDO.EXE"));
   ASSERT_TRUE(started(s));
   int most = 0;
-  for (int i = 0; i < 15; ++i) {
+  // 1,000 hand-overs: to D7 and back, 500 times.
+  for (int i = 0; i < 500; ++i) {
     s.send("7\r");
     ASSERT_TRUE(shows_list(s, e2e::kCoffee)) << i;
     most = std::max(most, running_programs(dir.str()));
