@@ -13,7 +13,10 @@ namespace console {
 using core::Error;
 
 void HandOver::run_program(std::string_view name, std::uint16_t call_offset) {
-  core::ProgramPath path = core::make_program_path(name, terminal::current_directory());
+  const char current = terminal::current_drive();
+  const char drive = core::named_drive(name, current);
+  core::ProgramPath path =
+      core::make_program_path(name, terminal::drive_directory(drive), terminal::drives(), current);
   if (path.error != Error::kNone) endings_.report_error(path.error, call_offset);
   if (path.wildcard) endings_.report_error(Error::kBadFileName, call_offset);
   if (Error e = terminal::check_program_file(path.host_path); e != Error::kNone) {

@@ -232,5 +232,46 @@ TEST(ProgramPathTest, AnyInputGivesAnAnswer) {
   }
 }
 
+// With real drives (Windows) each letter is its own drive: the name's drive, or the current
+// one, with that drive's own directory, kept in the host path; a drive that is not there or
+// not ready is "Device unavailable".
+TEST(ProgramPathTest, RealDrives) {
+  struct DriveCase {
+    std::string name;
+    std::string cwd;  // of the drive the name names
+    char current;
+    int error;
+    std::string dos;
+    std::string host;
+  };
+  const DriveCase cases[] = {
+      {"D5", "/PROG", 'C', 0, "C:\\PROG\\D5.EXE", "C:/PROG/D5.EXE"},
+      {"D5", "/", 'E', 0, "E:\\D5.EXE", "E:/D5.EXE"},
+      {"d:d5", "/GAMES", 'C', 0, "D:\\GAMES\\D5.EXE", "D:/GAMES/D5.EXE"},
+      {"a:\\D5", "/", 'C', 0, "A:\\D5.EXE", "A:/D5.EXE"},
+      {"D:..\\D5", "/GAMES/OLD", 'C', 0, "D:\\GAMES\\D5.EXE", "D:/GAMES/D5.EXE"},
+      {"\\BIN\\D5", "/PROG", 'F', 0, "F:\\BIN\\D5.EXE", "F:/BIN/D5.EXE"},
+      // Not there, or not ready: the directory could not be read.
+      {"q:D5", "", 'C', kDeviceUnavailable, "", ""},
+      {"q:\\D5", "", 'C', kDeviceUnavailable, "", ""},
+      {"D5", "", 'C', kDeviceUnavailable, "", ""},
+      // The rules of the name itself hold as on drive C.
+      {"d:D5*", "/", 'C', 0, "D:\\D5*.EXE", "D:/D5*.EXE"},
+      {"d:D;5", "/", 'C', kBadFileName, "", ""},
+      {"d:..\\..\\D5", "/GAMES", 'C', kBadFileName, "", ""},
+  };
+  for (const DriveCase& c : cases) {
+    SCOPED_TRACE("name \"" + c.name + "\" in \"" + c.cwd + "\" on " + c.current);
+    const ProgramPath p = make_program_path(c.name, c.cwd, Drives::kReal, c.current);
+    EXPECT_EQ(static_cast<int>(p.error), c.error);
+    if (c.error != 0) continue;
+    EXPECT_EQ(p.dos_path, c.dos);
+    EXPECT_EQ(p.host_path, c.host);
+  }
+  EXPECT_EQ(named_drive("d:D5", 'C'), 'D');
+  EXPECT_EQ(named_drive("D5", 'E'), 'E');
+  EXPECT_EQ(named_drive(":", 'C'), 'C');
+}
+
 }  // namespace
 }  // namespace console::core

@@ -1,4 +1,4 @@
-// Forming a program's DOS path on drive C, and the host path it stands for.
+// Forming a program's DOS path, and the host path it stands for.
 #include "console/core/program_path.h"
 
 #include <cstddef>
@@ -36,6 +36,7 @@ bool refused(char c) {
 // Both strings hold the drive; the host side drops it at the end.
 class PathText {
  public:
+  explicit PathText(bool keep_drive) : keep_drive_(keep_drive) {}
   // False once the path has grown past its limit.
   bool put(char dos_char, char host_char) {
     dos_ += dos_char;
@@ -50,9 +51,10 @@ class PathText {
   std::size_t size() const { return dos_.size(); }
   std::string_view since(std::size_t start) const { return std::string_view(dos_).substr(start); }
   const std::string& dos() const { return dos_; }
-  std::string host() const { return host_.substr(2); }
+  std::string host() const { return keep_drive_ ? host_ : host_.substr(2); }
 
  private:
+  bool keep_drive_;
   std::string dos_;
   std::string host_;
 };
@@ -67,9 +69,11 @@ ProgramPath failure(Error error) {
 // name (a refused character, a misplaced dot, ".." above the root, a path too long).
 class PathForming {
  public:
+  PathForming(char drive, bool keep_drive) : path_(keep_drive), drive_(drive) {}
+
   // The drive, then the root: the name is a full path.
   bool begin_at_root(char separator) {
-    path_.put(kOnlyDrive, kOnlyDrive);
+    path_.put(drive_, drive_);
     path_.put(':', ':');
     return path_.put(separator, '/') && begin_component();
   }
@@ -77,7 +81,7 @@ class PathForming {
   // The drive, then the host's current directory, taken as it is: only its "/" become
   // separators, and its components can be climbed out of with "..".
   bool begin_in(std::string_view host_cwd) {
-    path_.put(kOnlyDrive, kOnlyDrive);
+    path_.put(drive_, drive_);
     path_.put(':', ':');
     if (!path_.put('\\', '/')) return false;
     std::size_t i = 0;
@@ -170,15 +174,17 @@ class PathForming {
   }
 
   PathText path_;
+  char drive_;
   std::vector<std::size_t> starts_;  // where each directory component starts, for ".."
   std::size_t component_ = 0;        // where the component being formed starts
   bool has_dot_ = false;
   bool wildcard_ = false;
 };
 
-// The drive a name names ("a:X" names A), or the only drive when it names none.
-char take_drive(std::string_view& name) {
-  if (name.size() < 2 || name[1] != ':') return kOnlyDrive;
+// The drive a name names ("a:X" names A), or `current` when it names none; the name is
+// left with what follows the drive.
+char take_drive(std::string_view& name, char current) {
+  if (name.size() < 2 || name[1] != ':') return current;
   const char drive = ascii_upper(name[0]);
   name.remove_prefix(2);
   return drive;
@@ -186,11 +192,20 @@ char take_drive(std::string_view& name) {
 
 }  // namespace
 
-ProgramPath make_program_path(std::string_view name, std::string_view host_cwd) {
-  std::string_view rest = name;
-  if (take_drive(rest) != kOnlyDrive) return failure(Error::kDeviceUnavailable);
+char named_drive(std::string_view name, char current) {
+  return take_drive(name, current);
+}
 
-  PathForming path;
+ProgramPath make_program_path(std::string_view name, std::string_view host_cwd, Drives drives,
+                              char current) {
+  std::string_view rest = name;
+  const bool real = drives == Drives::kReal;
+  const char drive = take_drive(rest, real ? current : kOnlyDrive);
+  if (!real && drive != kOnlyDrive) return failure(Error::kDeviceUnavailable);
+  // A real drive that is not there, or not ready, is no place for a file.
+  if (real && host_cwd.empty()) return failure(Error::kDeviceUnavailable);
+
+  PathForming path(drive, real);
   if (!rest.empty() && is_separator(rest.front())) {
     path.begin_at_root(rest.front());
     rest.remove_prefix(1);

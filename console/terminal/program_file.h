@@ -6,12 +6,20 @@
 #include <vector>
 
 #include "console/core/errors.h"
+#include "console/core/program_path.h"
 
 namespace console::terminal {
 
 // The current directory as the system names it ("/home/u/dazido"); empty when it cannot
 // be read.
 std::string current_directory();
+
+// What drive letters stand for here, the current drive, and the current directory of a
+// drive as the path formation takes it ("/home/u/dazido", without the drive): empty when
+// it cannot be read, or the drive is not there or not ready.
+core::Drives drives();
+char current_drive();
+std::string drive_directory(char drive);
 
 // The checking phase's look at a program file: opened, its first 28 bytes read and its
 // size measured. kNone when it can be started, else kPathFileAccess (access refused),

@@ -9,6 +9,19 @@ std::string current_directory() {
   return std::string(web::kProgramDirectory);
 }
 
+// Drive C is the host's whole file system, and the only drive.
+core::Drives drives() {
+  return core::Drives::kOnlyC;
+}
+
+char current_drive() {
+  return 'C';
+}
+
+std::string drive_directory(char drive) {
+  return drive == 'C' ? current_directory() : std::string();
+}
+
 core::Error check_program_file(const std::string& host_path) {
   return web::program_at(host_path) != nullptr ? core::Error::kNone : core::Error::kFileNotFound;
 }

@@ -11,6 +11,7 @@
 // After windows.h, whose types it uses.
 #include <tlhelp32.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -113,21 +114,52 @@ ExecFailure failure_of(DWORD error) {
   }
 }
 
-}  // namespace
-
-std::string current_directory() {
-  DWORD n = GetCurrentDirectoryA(0, nullptr);
-  if (n == 0) return {};
-  std::string dir(n, '\0');
-  n = GetCurrentDirectoryA(n, dir.data());
-  if (n == 0) return {};
-  dir.resize(n);
-  // The directory on its drive, as the path formation takes it: "C:\work" as "/work".
+// A directory as the path formation takes it: "C:\\work" as "/work".
+std::string without_drive(std::string dir) {
   if (dir.size() >= 2 && dir[1] == ':') dir.erase(0, 2);
   for (char& ch : dir) {
     if (ch == '\\') ch = '/';
   }
   return dir.empty() ? "/" : dir;
+}
+
+std::string full_path(const std::string& of) {
+  DWORD n = GetFullPathNameA(of.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return {};
+  std::string path(n, '\0');
+  n = GetFullPathNameA(of.c_str(), n, path.data(), nullptr);
+  if (n == 0 || n >= path.size()) return {};
+  path.resize(n);
+  return path;
+}
+
+}  // namespace
+
+std::string current_directory() {
+  return full_path(".");
+}
+
+// Every drive letter is Windows' own drive.
+core::Drives drives() {
+  return core::Drives::kReal;
+}
+
+char current_drive() {
+  std::string dir = current_directory();
+  if (dir.size() >= 2 && dir[1] == ':')
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(dir[0])));
+  return 'C';
+}
+
+std::string drive_directory(char drive) {
+  const std::string root{drive, ':', '\\'};
+  // A drive that is not there, or not ready (a card reader with no card, say).
+  if (GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR) return {};
+  ULARGE_INTEGER free{};
+  if (!GetDiskFreeSpaceExA(root.c_str(), &free, nullptr, nullptr)) return {};
+  // The drive's own current directory ("D:" is where the process last stood on D).
+  std::string dir = full_path(std::string{drive, ':'});
+  return dir.empty() ? std::string() : without_drive(dir);
 }
 
 core::Error check_program_file(const std::string& host_path) {
