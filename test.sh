@@ -20,7 +20,7 @@ scripts/build-page.sh build-web >/dev/null
 cmake --build build-web -j"$(nproc)"
 ctest --test-dir build-web --output-on-failure -j"$(nproc)"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DDAZIDO_REQUIRE_TESTS=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DDAZIDO_BUILD_TESTS=ON -DDAZIDO_REQUIRE_TESTS=ON --no-warn-unused-cli >/dev/null
 cmake --build build-windows -j"$(nproc)"
 # One wine prefix and one wine server for all of them; the server is ended after.
 scripts/wine-run.sh --warm
