@@ -104,6 +104,27 @@ inline void expect_chain_ended(testsupport::PtySession& s) {
   expect_terminal_put_back(s);
 }
 
+// From the menu, each category in turn: its list, a drink's card, a key back to the list,
+// and 99 back to the menu.
+inline void visit_every_category(testsupport::PtySession& s) {
+  struct Step {
+    const char* entry;
+    const ExpectedCategory& category;
+    int drink;
+  };
+  const Step steps[] = {{"5", kMartinis, 16}, {"6", kChampagne, 1}, {"7", kCoffee, 5}};
+  for (const Step& step : steps) {
+    s.send(std::string(step.entry) + "\r");
+    ASSERT_TRUE(shows_list(s, step.category)) << step.entry;
+    s.send(std::to_string(step.drink) + "\r");
+    ASSERT_TRUE(shows_card(s, step.category.drinks[step.drink - 1])) << step.entry;
+    s.send("q");
+    ASSERT_TRUE(shows_list(s, step.category)) << step.entry;
+    s.send("99\r");
+    ASSERT_TRUE(shows_menu(s)) << step.entry;
+  }
+}
+
 // What a redirected visit writes: menu, 5, the first card, a key, 99, menu, 8.
 inline std::string visit_transcript() {
   const std::string menu = screen_bytes(menu_placements(), kMenuPromptRow - 1) + kMenuPrompt;

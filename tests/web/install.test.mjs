@@ -114,7 +114,8 @@ test('opened from disk: no worker, no manifest, nothing fetched, nothing said', 
     assert.equal(g.workers.size, 0);
     assert.equal(await page.$('link[rel="manifest"]'), null);
     assert.equal(await page.$('link[rel="preload"]'), null);
-    for (const u of requests) assert.ok(u.startsWith('file:'), `the page asked for ${u}`);
+    // Its own files, and the steps of its start that it writes inline (data: scripts).
+    for (const u of requests) assert.ok(u.startsWith('file:') || u.startsWith('data:'), `the page asked for ${u}`);
     assert.ok(!requests.some((u) => /service-worker|manifest/.test(u)), requests.join(', '));
     await g.finish();
   } finally {

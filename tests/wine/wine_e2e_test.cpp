@@ -64,23 +64,7 @@ TEST(Wine, AVisitThroughEveryCategory) {
   WineFolder dir;
   PtySession s(dir.start("DAZIDO.EXE"));
   ASSERT_TRUE(started(s));
-  struct Step {
-    const char* entry;
-    const e2e::ExpectedCategory& category;
-    int drink;
-  };
-  const Step steps[] = {
-      {"5", e2e::kMartinis, 16}, {"6", e2e::kChampagne, 1}, {"7", e2e::kCoffee, 5}};
-  for (const Step& step : steps) {
-    s.send(std::string(step.entry) + "\r");
-    ASSERT_TRUE(shows_list(s, step.category)) << step.entry;
-    s.send(std::to_string(step.drink) + "\r");
-    ASSERT_TRUE(shows_card(s, step.category.drinks[step.drink - 1])) << step.entry;
-    s.send("q");
-    ASSERT_TRUE(shows_list(s, step.category)) << step.entry;
-    s.send("99\r");
-    ASSERT_TRUE(shows_menu(s)) << step.entry;
-  }
+  ASSERT_NO_FATAL_FAILURE(e2e::visit_every_category(s));
   s.send("8\r");
   EXPECT_EQ(s.wait_exit(kStartMs), 0);
 }
