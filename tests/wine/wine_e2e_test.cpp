@@ -101,16 +101,20 @@ TEST(Wine, KeysTypedAheadReachTheNextProgram) {
   ASSERT_TRUE(shows_card(s, e2e::kMartinis.drinks[15]));
 }
 
-// Entry 1 names no program: the report and the pause, rows 1 and 2 empty, then the exit.
+// The entries whose programs are not part of the guide (1 to 4, and 8 where D8 is left
+// out): the report and the pause, rows 1 and 2 empty, then the exit.
 TEST(Wine, AProgramThatIsNotThereIsReported) {
-  WineFolder dir;
-  PtySession s(dir.start("DAZIDO.EXE"));
-  ASSERT_TRUE(started(s));
-  s.send("1\r");
-  ASSERT_TRUE(
-      shows(s, expected_screen({{3, 1, "File not found in module DAZIDO   at address 0F5A:01BD"},
-                                {5, 1, e2e::kHitAnyKey}})));
-  EXPECT_EQ(e2e::press_until_exit(s, "x"), 0);
+  for (const char* entry : {"1", "2", "3", "4", "8"}) {
+    SCOPED_TRACE(entry);
+    WineFolder dir(false);
+    PtySession s(dir.start("DAZIDO.EXE"));
+    ASSERT_TRUE(started(s));
+    s.send(std::string(entry) + "\r");
+    ASSERT_TRUE(
+        shows(s, expected_screen({{3, 1, "File not found in module DAZIDO   at address 0F5A:01BD"},
+                                  {5, 1, e2e::kHitAnyKey}})));
+    EXPECT_EQ(e2e::press_until_exit(s, "x"), 0);
+  }
 }
 
 // The processes of a chain's programs that are running now, by the folder they were started

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/terminal/process.h"
+#include "console/terminal/windows/chain_request.h"
 
 namespace console::terminal {
 
@@ -47,53 +48,6 @@ DWORD parent_id() {
   return parent;
 }
 
-// A request: the program's path and its arguments, each ended by a zero byte.
-std::string request_of(const std::string& path, const std::vector<std::string>& args) {
-  std::string r = path;
-  r.push_back('\0');
-  for (const std::string& a : args) {
-    r += a;
-    r.push_back('\0');
-  }
-  return r;
-}
-
-void parse_request(const std::string& r, std::string& path, std::vector<std::string>& args) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    if (r[i] == '\0') {
-      parts.emplace_back(r, start, i - start);
-      start = i + 1;
-    }
-  }
-  path = parts.empty() ? std::string() : parts.front();
-  args.assign(parts.begin() + (parts.empty() ? 0 : 1), parts.end());
-}
-
-// One argument as the C runtime of the started program reads it back.
-void append_quoted(std::string& line, const std::string& arg) {
-  if (!line.empty()) line.push_back(' ');
-  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
-    line += arg;
-    return;
-  }
-  line.push_back('"');
-  std::size_t backslashes = 0;
-  for (char ch : arg) {
-    if (ch == '\\') {
-      ++backslashes;
-      continue;
-    }
-    if (ch == '"') backslashes = backslashes * 2 + 1;
-    line.append(backslashes, '\\');
-    backslashes = 0;
-    line.push_back(ch);
-  }
-  line.append(backslashes * 2, '\\');
-  line.push_back('"');
-}
-
 // The first program, waiting: the console's Ctrl+C and Ctrl+Break are the running
 // program's, not an ending of the chain.
 BOOL WINAPI while_waiting(DWORD event) {
@@ -111,6 +65,22 @@ ExecFailure failure_of(DWORD error) {
       return ExecFailure::kTooBig;
     default:
       return ExecFailure::kBadFormat;
+  }
+}
+
+// Starts a program of the chain with the same console, handles, environment and folder.
+// An internal error of the system (wine gives one now and then when it is busy) is tried
+// again a few times: the checking phase has found the file good.
+bool start_program(const std::string& path, std::string& line, PROCESS_INFORMATION& running) {
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  for (int attempt = 0;; ++attempt) {
+    if (CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &start, &running)) {
+      return true;
+    }
+    if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 4) return false;
+    Sleep(20);
   }
 }
 
@@ -192,7 +162,7 @@ core::Error check_program_file(const std::string& host_path) {
 }
 
 ExecFailure exec_program(const std::string& host_path, const std::vector<std::string>& args) {
-  std::string request = request_of(host_path, args);
+  std::string request = windows::request_bytes({host_path, args});
   if (request.size() + sizeof(DWORD) > kChainBytes) return ExecFailure::kTooBig;
 
   // A later program of a chain: the first starts the next once this one has ended.
@@ -217,17 +187,12 @@ ExecFailure exec_program(const std::string& host_path, const std::vector<std::st
                      : nullptr;
   if (shared == nullptr) return ExecFailure::kOutOfMemory;
   SetConsoleCtrlHandler(while_waiting, TRUE);
-  std::string path = host_path;
-  std::vector<std::string> next = args;
+  windows::ChainRequest next{host_path, args};
   for (;;) {
-    std::string line;
-    for (const std::string& a : next) append_quoted(line, a);
-    STARTUPINFOA start{};
-    start.cb = sizeof start;
+    std::string line = windows::command_line(next.args);
     PROCESS_INFORMATION running{};
     std::memset(shared, 0, sizeof(DWORD));
-    if (!CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &start, &running)) {
+    if (!start_program(next.path, line, running)) {
       SetConsoleCtrlHandler(while_waiting, FALSE);
       return failure_of(GetLastError());
     }
@@ -240,7 +205,7 @@ ExecFailure exec_program(const std::string& host_path, const std::vector<std::st
     std::memcpy(&length, shared, sizeof length);
     if (length == 0 || length > kChainBytes - sizeof length)
       process::exit_now(static_cast<int>(code));
-    parse_request(std::string(shared + sizeof length, length), path, next);
+    next = windows::request_from(std::string(shared + sizeof length, length));
   }
 }
 
