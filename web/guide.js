@@ -118,9 +118,15 @@
       setTimeout(f, 0);
       return;
     }
+    var n = laterTasks.push(f) - 1;
     var step = document.createElement('script');
-    step.src = 'data:text/javascript,guidePage.runLater(' + (laterTasks.push(f) - 1) + ')';
-    step.onload = step.onerror = function () { step.remove(); };
+    step.src = 'data:text/javascript,guidePage.runLater(' + n + ')';
+    step.onload = function () { step.remove(); };
+    // A host whose policy refuses such scripts: the step runs all the same, as a plain task.
+    step.onerror = function () {
+      step.remove();
+      window.guidePage.runLater(n);
+    };
     document.head.appendChild(step);
   }
 
