@@ -44,6 +44,14 @@ class ProgramFolder : public ScratchDir {
   }
 };
 
+// How long a screen is waited for: a failure guard only. Programs that start slowly (the
+// Windows programs under wine, whose first start of a program can take seconds on a busy
+// machine) set it longer.
+inline int& screen_wait_ms() {
+  static int ms = 5000;
+  return ms;
+}
+
 // Waits until the terminal shows `want`; with a row given, also the cursor mark
 // visible there, as at a prompt.
 inline ::testing::AssertionResult shows(testsupport::PtySession& s,
@@ -55,7 +63,7 @@ inline ::testing::AssertionResult shows(testsupport::PtySession& s,
     auto c = v.cursor();
     return c.visible && c.row == cursor_row && c.col == cursor_col;
   };
-  if (s.wait_for(matches)) return ::testing::AssertionSuccess();
+  if (s.wait_for(matches, screen_wait_ms())) return ::testing::AssertionSuccess();
   auto c = s.cursor();
   std::string want_text;
   for (const auto& row : want) want_text += row + "\n";

@@ -47,9 +47,15 @@ class WineFolder : public e2e::ScratchDir {
   }
 };
 
-// Under wine a program takes a moment to start: the first screen of a run is given longer
-// than the terminal's, then the screens are waited for as there, the cursor mark included.
-constexpr int kStartMs = 20000;
+// Under wine a program takes a moment to start, and the first start of each program in a
+// new wine prefix on a busy machine several seconds: every screen is given longer than in
+// a terminal (a failure guard only).
+constexpr int kStartMs = 30000;
+class WineWaits : public ::testing::Environment {
+ public:
+  void SetUp() override { e2e::screen_wait_ms() = kStartMs; }
+};
+const ::testing::Environment* const kWineWaits = ::testing::AddGlobalTestEnvironment(new WineWaits);
 
 ::testing::AssertionResult started(PtySession& s) {
   s.wait_for_text("ZORVENTAL-QUIMBERASKE", kStartMs);
