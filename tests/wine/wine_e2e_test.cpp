@@ -6,11 +6,13 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/program_screens.h"
 
@@ -57,9 +59,15 @@ class WineWaits : public ::testing::Environment {
 };
 const ::testing::Environment* const kWineWaits = ::testing::AddGlobalTestEnvironment(new WineWaits);
 
+// The first program of a run, once its menu is shown. Wine's console, started afresh for
+// the run, now and then takes keys typed in the first moments after that first screen as
+// a line of its own and echoes them (seen with a new wine server, never with one that has
+// run for a while, and not a thing a Windows console does): the keys wait a second.
 ::testing::AssertionResult started(PtySession& s) {
   s.wait_for_text("ZORVENTAL-QUIMBERASKE", kStartMs);
-  return e2e::shows_menu(s);
+  ::testing::AssertionResult shown = e2e::shows_menu(s);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  return shown;
 }
 using e2e::shows;
 using e2e::shows_card;
